@@ -1,0 +1,22 @@
+// The handful of variables that the whole run shares: the puzzle, the
+// combination counter, the report count and the operation text.
+#pragma once
+
+#include <cstdint>
+
+namespace velundra {
+
+inline constexpr int kIslemstrSize = 100;  // 99 characters and the terminator
+
+extern std::int32_t usayi;    // the target
+extern std::int32_t sayi[6];  // the six numbers, large number first after entry
+extern std::int32_t l;        // combination number of the calculation being tested
+// Number of reports. Kept in 32 bits: a 16-bit count wraps to negative totals
+// after 32,767 reports, and one puzzle alone makes 110,010.
+extern std::int32_t l2;
+extern char islemstr[kIslemstrSize];  // operation text of the current report
+
+// Back to the start-of-run values: all zero, the text empty.
+void reset_state();
+
+}  // namespace velundra

@@ -1,0 +1,19 @@
+// Turns a combination number back into the five steps of its calculation and
+// appends their step texts to islemstr, the first step's first.
+#pragma once
+
+#include <cstdint>
+
+namespace velundra {
+
+// reml is 1 to 656,100; a to f are the six numbers as the search started
+// from them. islemstr must be empty on entry.
+void struret6(std::int32_t reml, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+              std::int32_t e, std::int32_t f);
+void struret5(std::int32_t reml, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+              std::int32_t e);
+void struret4(std::int32_t reml, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+void struret3(std::int32_t reml, std::int32_t a, std::int32_t b, std::int32_t c);
+void struret2(std::int32_t reml, std::int32_t a, std::int32_t b);
+
+}  // namespace velundra

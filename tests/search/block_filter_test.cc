@@ -1,0 +1,58 @@
+#include "search/block_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+#include "shared/arith.h"
+#include "shared/pairs.h"
+
+namespace velundra {
+namespace {
+
+// Straight from the meaning: list k of three can reach t in its 27 steps.
+std::uint32_t brute_force(const std::int32_t (&v)[4], std::int32_t t) {
+  std::uint32_t mask = 0;
+  int k = 0;
+  for (const PositionPair p4 : kPairs<4>)
+    for (int o4 = 0; o4 < 3; ++o4, ++k) {
+      std::int32_t three[3];
+      next_list(v, p4, apply_op(o4, v[p4.i], v[p4.j]), three);
+      for (const PositionPair p3 : kPairs<3>)
+        for (int o3 = 0; o3 < 3; ++o3) {
+          std::int32_t two[2];
+          next_list(three, p3, apply_op(o3, three[p3.i], three[p3.j]), two);
+          for (int o2 = 0; o2 < 3; ++o2)
+            if (apply_op(o2, two[0], two[1]) == t) mask |= 1u << k;
+        }
+    }
+  return mask;
+}
+
+TEST(BlockFilter, KnownLists) {
+  const std::int32_t v[4] = {240, 7, 2, 8};  // below 75+5 and 80*3: 7*2, 14*8, +240 = 352
+  EXPECT_NE(level3_hits(v, 352) & (1u << 11), 0u);
+  const std::int32_t ones[4] = {1, 1, 1, 1};
+  EXPECT_EQ(level3_hits(ones, 997), 0u);
+  EXPECT_EQ(level3_hits(ones, 4), brute_force(ones, 4));
+}
+
+TEST(BlockFilter, VectorAndScalarPathsAgreeWithTheMeaning) {
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<std::int32_t> small(0, 120), any(INT32_MIN, INT32_MAX);
+  for (int round = 0; round < 20000; ++round) {
+    const bool wild = round % 10 == 9;  // values that wrap in 32 bits
+    std::int32_t v[4];
+    for (auto& x : v) x = wild ? any(gen) : small(gen);
+    // A target that some list reaches, most of the time.
+    std::int32_t t = wild ? any(gen) : small(gen) * small(gen) % 1000;
+    if (round % 3 == 0) t = apply_op(round % 3, v[0] + v[1], v[2] * v[3]);
+    const std::uint32_t expected = brute_force(v, t);
+    ASSERT_EQ(level3_hits_scalar(v, t), expected) << round;
+    ASSERT_EQ(level3_hits(v, t), expected) << round;
+  }
+}
+
+}  // namespace
+}  // namespace velundra

@@ -1,0 +1,205 @@
+#include "search/search.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shared/state.h"
+#include "support/fake_console.h"
+#include "support/reference.h"
+
+namespace velundra {
+namespace {
+
+using Six = std::array<std::int32_t, 6>;
+using testing::ConsoleScope;
+using testing::ExitCalled;
+
+struct SearchRun {
+  std::vector<std::string> lines;  // every line written
+  int clicks = 0;
+  int key_waits = 0;
+  std::int32_t counter_after = 0;
+  std::int32_t reports = 0;
+};
+
+std::vector<std::string> split_lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+template <typename Search>
+SearchRun run(const Six& six, std::int32_t target, Search search) {
+  ConsoleScope console;
+  usayi = target;
+  for (int k = 0; k < 6; ++k) sayi[k] = six[k];
+  l = 1;
+  search(six[0], six[1], six[2], six[3], six[4], six[5]);
+  return {split_lines(console->out), console->clicks, console->key_waits, l, l2};
+}
+
+SearchRun run_fast(const Six& six, std::int32_t target) { return run(six, target, f6); }
+SearchRun run_plain(const Six& six, std::int32_t target) { return run(six, target, f6_plain); }
+
+std::int32_t number_of(const std::string& line) { return std::stoi(line.substr(6)); }
+
+TEST(Search, WholePuzzles) {
+  struct Case {
+    Six six;
+    std::int32_t target;
+    std::int32_t reports;
+    const char* first_line;
+  } const cases[] = {
+      {{75, 7, 2, 9, 4, 3}, 523, 188,
+       "komb.:988, (+)islem: 75+7=82 82*2=164 164+9=173 173*3=519 519+4=523 "},
+      {{75, 5, 7, 2, 8, 3}, 352, 104,
+       "komb.:5659, (+)islem: 75+5=80 80*3=240 7*2=14 14*8=112 112+240=352 "},
+      {{75, 9, 8, 7, 6, 5}, 110, 0, nullptr},  // counted below: number 1 is first
+      {{25, 1, 1, 1, 1, 1}, 997, 0, nullptr},  // no solution
+  };
+  for (const auto& c : cases) {
+    const SearchRun r = run_fast(c.six, c.target);
+    EXPECT_EQ(r.counter_after, 656101);
+    if (c.first_line == nullptr) continue;
+    EXPECT_EQ(r.reports, c.reports);
+    EXPECT_EQ(static_cast<std::int32_t>(r.lines.size()), c.reports);
+    EXPECT_EQ(r.clicks, c.reports);
+    EXPECT_EQ(r.key_waits, c.reports);
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines[0], c.first_line);
+  }
+}
+
+TEST(Search, TypicalPuzzleSecondReportAndSumOfAllSix) {
+  const SearchRun typical = run_fast({75, 7, 2, 9, 4, 3}, 523);
+  ASSERT_GE(typical.lines.size(), 2u);
+  EXPECT_EQ(number_of(typical.lines[1]), 15758);
+
+  const SearchRun sum = run_fast({75, 9, 8, 7, 6, 5}, 110);
+  ASSERT_FALSE(sum.lines.empty());
+  EXPECT_EQ(sum.lines[0], "komb.:1, (+)islem: 75+9=84 84+8=92 92+7=99 99+6=105 105+5=110 ");
+
+  const SearchRun none = run_fast({25, 1, 1, 1, 1, 1}, 997);
+  EXPECT_TRUE(none.lines.empty());
+  EXPECT_EQ(none.reports, 0);
+  EXPECT_EQ(none.key_waits, 0);
+}
+
+TEST(Search, EqualNumbersGiveRepeatedTextsUnderDifferentNumbers) {
+  const SearchRun r = run_fast({50, 2, 2, 3, 4, 5}, 105);
+  EXPECT_EQ(r.reports, 1270);
+  std::set<std::string> texts;
+  std::vector<std::int32_t> numbers_of_repeat;
+  const std::string repeat = "(-)islem: 50+2=52 52+3=55 4-2=2 2*55=110 110-5=105 ";
+  for (const auto& line : r.lines) {
+    const auto text = line.substr(line.find(", ") + 2);
+    texts.insert(text);
+    if (text == repeat) numbers_of_repeat.push_back(number_of(line));
+  }
+  EXPECT_EQ(texts.size(), 613u);
+  EXPECT_EQ(numbers_of_repeat, (std::vector<std::int32_t>{1736, 45476}));
+}
+
+TEST(Search, SameArithmeticInAnotherOrderIsReportedAgain) {
+  const SearchRun r = run_fast({75, 5, 7, 2, 8, 3}, 352);
+  std::set<std::int32_t> numbers;
+  for (const auto& line : r.lines) numbers.insert(number_of(line));
+  EXPECT_TRUE(numbers.count(5659));
+  EXPECT_TRUE(numbers.count(6964));
+}
+
+// Over all 656,100 calculations of a few six-number sets and every target of
+// 100 to 999, the search reports exactly the calculations whose final value
+// is the target, in ascending number, each with its right label and text.
+TEST(Search, ReportsExactlyTheCalculationsThatReachTheTarget) {
+  for (const Six& six : {Six{75, 5, 7, 2, 8, 3}, Six{50, 2, 2, 3, 4, 5}}) {
+    std::vector<std::vector<std::string>> expected(1000);
+    testing::for_each_calculation({six[0], six[1], six[2], six[3], six[4], six[5]},
+                                  [&](const testing::Calculation& c) {
+                                    if (c.final_value < 100 || c.final_value > 999) return;
+                                    static const char* labels[] = {"(+)", "(-)", "(*)"};
+                                    expected[c.final_value].push_back(
+                                        "komb.:" + std::to_string(c.number) + ", " +
+                                        labels[c.last_op] + "islem: " + c.text);
+                                  });
+    for (std::int32_t target = 100; target <= 999; ++target) {
+      const SearchRun r = run_fast(six, target);
+      ASSERT_EQ(r.lines, expected[target]) << "target " << target;
+      ASSERT_EQ(r.counter_after, 656101);
+    }
+  }
+}
+
+// The filtered search and the plain one agree on random puzzles, targets in
+// and out of range included.
+TEST(Search, FilteredSearchAgreesWithPlainSearch) {
+  std::mt19937 gen(20261222);
+  std::uniform_int_distribution<std::int32_t> digit(1, 9), large(25, 100), target(100, 999),
+      wild(-50, 1200);
+  for (int round = 0; round < 40; ++round) {
+    const bool odd = round % 4 == 3;  // now and then values the entry would refuse
+    Six six{large(gen), digit(gen), digit(gen), digit(gen), digit(gen), digit(gen)};
+    if (odd) six = {wild(gen), wild(gen), wild(gen), wild(gen), wild(gen), wild(gen)};
+    const std::int32_t t = odd ? wild(gen) : target(gen);
+    const SearchRun fast = run_fast(six, t);
+    const SearchRun plain = run_plain(six, t);
+    ASSERT_EQ(fast.lines, plain.lines) << "round " << round;
+    EXPECT_EQ(fast.counter_after, 656101);
+    EXPECT_EQ(plain.counter_after, 656101);
+  }
+}
+
+TEST(Search, CountsPast32767Reports) {
+  const SearchRun r = run_fast({100, 1, 1, 1, 1, 1}, 100);
+  EXPECT_EQ(r.reports, 110010);
+  EXPECT_EQ(r.lines.size(), 110010u);
+}
+
+TEST(SearchKeys, EscAtTheFirstReportEndsWithTheRunningTotal) {
+  ConsoleScope console;
+  console->keys = {27};
+  usayi = 523;
+  const Six six{75, 7, 2, 9, 4, 3};
+  for (int k = 0; k < 6; ++k) sayi[k] = six[k];
+  l = 1;
+  try {
+    f6(sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]);
+    FAIL() << "the search went on after ESC";
+  } catch (const ExitCalled& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  EXPECT_EQ(split_lines(console->out),
+            (std::vector<std::string>{
+                "komb.:988, (+)islem: 75+7=82 82*2=164 164+9=173 173*3=519 519+4=523 ",
+                "ESC, Toplam 1 tane bulundu."}));
+  EXPECT_EQ(console->clicks, 1);
+}
+
+TEST(SearchKeys, TwoCodeKeyAnswersTwoReports) {
+  // A cursor key comes as 0 and then 72: each code answers one report, and
+  // ESC at the third ends the run with 3.
+  ConsoleScope console;
+  console->keys = {0, 72, 27};
+  usayi = 523;
+  const Six six{75, 7, 2, 9, 4, 3};
+  for (int k = 0; k < 6; ++k) sayi[k] = six[k];
+  l = 1;
+  EXPECT_THROW(f6(sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]), ExitCalled);
+  const auto lines = split_lines(console->out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(number_of(lines[1]), 15758);
+  EXPECT_EQ(lines[3], "ESC, Toplam 3 tane bulundu.");
+  EXPECT_EQ(console->key_waits, 3);
+  EXPECT_EQ(islemstr[0], '\0');
+}
+
+}  // namespace
+}  // namespace velundra
