@@ -22,7 +22,7 @@ struct Triples {
 void expand(const std::int32_t (&v)[4], Triples& t) {
   std::size_t k = 0;
   for (const PositionPair pair : kPairs<4>) {
-    std::int32_t rest[3];
+    std::int32_t rest[3] = {};
     for (int o = 0; o < 3; ++o, ++k) {
       next_list(v, pair, apply_op(o, v[pair.i], v[pair.j]), rest);
       t.a[k] = static_cast<std::uint32_t>(rest[0]);

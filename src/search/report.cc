@@ -16,14 +16,12 @@ constexpr std::string_view kLabel[3] = {"(+)islem: ", "(-)islem: ", "(*)islem: "
 
 void report(int o) {
   Console& out = console();
-  Line<32> head;
-  head << "komb.:" << l << ", ";
-  out.write(head.view());
-
-  struret6(l, sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]);
-  Line<kIslemstrSize + 16> body;
-  body << kLabel[o] << std::string_view(islemstr) << "\n";
-  out.write(body.view());
+  // The whole report line is put together first and written in one piece.
+  Line<32 + kIslemstrSize> line;
+  line << "komb.:" << l << ", ";
+  const std::size_t len = decode_operation_text(l, sayi);
+  line << kLabel[o] << std::string_view(islemstr, len) << "\n";
+  out.write(line.view());
   islemstr[0] = '\0';
 
   ++l2;

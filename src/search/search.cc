@@ -16,7 +16,7 @@ namespace {
 template <int N, typename Below>
 inline void each_choice(const std::int32_t (&v)[N], Below below) {
   for (const PositionPair pair : kPairs<N>) {
-    std::int32_t next[N - 1];
+    std::int32_t next[N - 1] = {};
     for (int o = 0; o < 3; ++o) {
       next_list(v, pair, apply_op(o, v[pair.i], v[pair.j]), next);
       below(next);

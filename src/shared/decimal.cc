@@ -1,16 +1,15 @@
 #include "shared/decimal.h"
 
+#include <cstring>
+
 namespace velundra {
 
 std::size_t format_unsigned(char* out, std::size_t cap, std::uint32_t v) {
   char digits[kMaxDecimal];
-  std::size_t n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
+  const char* first = digits_before(digits + kMaxDecimal, v);
+  const auto n = static_cast<std::size_t>(digits + kMaxDecimal - first);
   if (n > cap) return 0;
-  for (std::size_t k = 0; k < n; ++k) out[k] = digits[n - 1 - k];
+  std::memcpy(out, first, n);
   return n;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "shared/decimal.h"
@@ -17,7 +18,7 @@ class Line {
   Line& operator<<(std::string_view text) {
     const std::size_t room = Capacity - n_;
     const std::size_t k = text.size() < room ? text.size() : room;
-    for (std::size_t m = 0; m < k; ++m) buf_[n_ + m] = text[m];
+    std::memcpy(buf_ + n_, text.data(), k);
     n_ += k;
     return *this;
   }

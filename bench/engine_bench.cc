@@ -1,0 +1,80 @@
+// How long the search and the decoder take, with a console that only takes
+// the text: no terminal, no waits, nothing written anywhere.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "search/search.h"
+#include "shared/console.h"
+#include "shared/state.h"
+#include "solution_text/decoder.h"
+
+namespace velundra {
+namespace {
+
+class SinkConsole : public Console {
+ public:
+  std::size_t bytes = 0;
+  void clrscr() override {}
+  void gotoxy(int, int) override {}
+  void delline() override {}
+  void write(std::string_view text) override { bytes += text.size(); }
+  ReadResult read_number(std::int32_t&) override { return ReadResult::kEnded; }
+  int getch() override { return ' '; }
+  void sound(int) override {}
+  void nosound() override {}
+  void delay(int) override {}
+  std::uint32_t clock_seconds() override { return 0; }
+  [[noreturn]] void exit(int) override { __builtin_trap(); }
+};
+
+template <typename Search>
+void run_search(benchmark::State& state, std::int32_t target, std::int32_t large,
+                std::int32_t (&&digits)[5], Search search) {
+  SinkConsole sink;
+  set_console(&sink);
+  for (auto _ : state) {
+    reset_state();
+    usayi = target;
+    sayi[0] = large;
+    for (int k = 0; k < 5; ++k) sayi[k + 1] = digits[k];
+    l = 1;
+    search(sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]);
+    benchmark::DoNotOptimize(l2);
+  }
+  state.counters["reports"] = l2;
+  set_console(nullptr);
+}
+
+void BM_SearchNoSolution(benchmark::State& s) { run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6); }
+void BM_SearchTypical(benchmark::State& s) { run_search(s, 523, 75, {7, 2, 9, 4, 3}, f6); }
+void BM_Search110010Reports(benchmark::State& s) { run_search(s, 100, 100, {1, 1, 1, 1, 1}, f6); }
+void BM_PlainSearchNoSolution(benchmark::State& s) {
+  run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6_plain);
+}
+void BM_PlainSearchTypical(benchmark::State& s) {
+  run_search(s, 523, 75, {7, 2, 9, 4, 3}, f6_plain);
+}
+
+void BM_DecodeOne(benchmark::State& state) {
+  std::int32_t number = 1;
+  for (auto _ : state) {
+    islemstr[0] = '\0';
+    struret6(number, 100, 2, 5, 1, 1, 9);
+    benchmark::DoNotOptimize(islemstr);
+    number = number % 656100 + 30139;  // wander over the numbers
+  }
+}
+
+BENCHMARK(BM_SearchNoSolution)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchTypical)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search110010Reports)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSearchNoSolution)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSearchTypical)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOne);
+
+}  // namespace
+}  // namespace velundra
+
+BENCHMARK_MAIN();
