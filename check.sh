@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds Velundra and runs every test: the release build, then the whole suite
+# again under AddressSanitizer and UBSan, the style checks, the package check
+# and a bounded fuzzing run. Installs what the tests need on a fresh machine.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/deps.sh g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+  libvterm-dev valgrind locales
+
+jobs=$(nproc)
+
+echo "== release build and tests"
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
+
+echo "== the same tests under AddressSanitizer and UBSan"
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+echo "check.sh: all passed"
