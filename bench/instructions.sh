@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Counts the instructions of whole runs of the program with valgrind's
+# callgrind: counts are the same from run to run, unlike times on a shared
+# machine. Runs without a terminal (setsid), so no report waits for a key.
+#
+#   bench/instructions.sh [path/to/velundra]     (default: the release build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=${1:-build/release/src/dialogue/velundra}
+[ -x "$bin" ] || { echo "no program at $bin: build the release preset first" >&2; exit 2; }
+
+# name | input: target, five digits, sixth | most instructions allowed
+cases=(
+  "no solution|997 1 1 1 1 1 25|4000000"
+  "typical puzzle, 188 reports|523 3 7 2 9 4 75|4500000"
+  "110,010 reports|100 1 1 1 1 1 100|150000000"
+)
+
+instructions() {  # input
+  printf '%s\n' "$1" | setsid -w valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+    "$bin" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+allocations() {  # input
+  printf '%s\n' "$1" | setsid -w valgrind --tool=memcheck "$bin" 2>&1 >/dev/null |
+    sed -n 's/.*total heap usage: \([0-9,]*\) allocs.*/\1/p' | tr -d ,
+}
+
+met=0
+printf '| case | input | instructions | target | met |\n| --- | --- | ---: | ---: | --- |\n'
+for c in "${cases[@]}"; do
+  IFS='|' read -r name input limit <<<"$c"
+  n=$(instructions "$input")
+  ok=yes
+  [ "$n" -le "$limit" ] || { ok=NO; met=1; }
+  printf '| %s | %s | %s | ≤ %s | %s |\n' "$name" "$input" "$n" "$limit" "$ok"
+done
+few=$(allocations "997 1 1 1 1 1 25")
+many=$(allocations "100 1 1 1 1 1 100")
+ok=yes
+[ "$few" -eq "$many" ] || { ok=NO; met=1; }
+printf '| heap allocations | no solution against 110,010 reports | %s and %s | the same | %s |\n' \
+  "$few" "$many" "$ok"
+exit $met
