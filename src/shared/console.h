@@ -41,6 +41,10 @@ class Console {
   // The clock in seconds.
   virtual std::uint32_t clock_seconds() = 0;
 
+  // The entry is over: from now on only single keys are read, so a real
+  // terminal stops echoing and waiting for whole lines. Nothing by default.
+  virtual void start_key_mode() {}
+
   // Writes what is pending, leaves the terminal as it was found and ends the
   // program with the status.
   [[noreturn]] virtual void exit(int status) = 0;

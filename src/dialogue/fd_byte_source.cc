@@ -1,0 +1,23 @@
+#include "dialogue/fd_byte_source.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace velundra {
+
+int FdByteSource::next() {
+  if (pos_ < n_) return buf_[pos_++];
+  while (!ended_) {
+    const ssize_t r = ::read(fd_, buf_, sizeof buf_);
+    if (r > 0) {
+      n_ = static_cast<std::size_t>(r);
+      pos_ = 1;
+      return buf_[0];
+    }
+    if (r < 0 && errno == EINTR) continue;
+    ended_ = true;  // end of file, or an input that can no longer be read
+  }
+  return kEnd;
+}
+
+}  // namespace velundra

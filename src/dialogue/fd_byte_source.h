@@ -1,0 +1,23 @@
+// Bytes from a file descriptor through read(2), a buffer at a time.
+#pragma once
+
+#include <cstddef>
+
+#include "dialogue/number_reader.h"
+
+namespace velundra {
+
+class FdByteSource : public ByteSource {
+ public:
+  explicit FdByteSource(int fd) : fd_(fd) {}
+  int next() override;
+
+ private:
+  int fd_;
+  bool ended_ = false;
+  unsigned char buf_[4096];
+  std::size_t pos_ = 0;
+  std::size_t n_ = 0;
+};
+
+}  // namespace velundra

@@ -1,0 +1,32 @@
+// Turns the bytes a terminal sends for one key press into the codes a PC
+// keyboard read gives: a character code, or 0 and a scan code for cursor and
+// function keys. Pure: the caller hands in the bytes and how long it has
+// waited for more, so the decoding needs no clock.
+#pragma once
+
+#include <cstddef>
+
+namespace velundra {
+
+// An ESC with nothing after it for this long is the ESC key itself.
+inline constexpr int kEscWaitMs = 50;
+
+// A sequence still unfinished at this length is taken whole as one unknown key.
+inline constexpr std::size_t kMaxKeyBytes = 32;
+
+inline constexpr int kKeyEsc = 27;
+inline constexpr int kKeyEnter = 13;
+
+struct DecodedKey {
+  std::size_t consumed = 0;  // 0: the bytes may be the start of a longer key
+  int count = 0;             // 1 or 2 codes
+  int codes[2] = {0, 0};
+};
+
+// Decodes the first key in bytes[0, n). With waited_ms below kEscWaitMs an
+// incomplete sequence gives consumed == 0 (wait for more bytes); from
+// kEscWaitMs on, any non-empty input gives a key. utf8: a multi-byte
+// character is one key; otherwise every byte is one.
+DecodedKey decode_key(const unsigned char* bytes, std::size_t n, int waited_ms, bool utf8);
+
+}  // namespace velundra

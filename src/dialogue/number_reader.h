@@ -1,0 +1,42 @@
+// Reads signed decimal numbers from a stream of bytes the way the entry needs
+// them: white space skipped, an optional sign directly followed by digits,
+// the byte after the digits left for the next read.
+#pragma once
+
+#include <cstdint>
+
+#include "shared/console.h"
+
+namespace velundra {
+
+// Where the bytes come from. next() gives 0 to 255, or kEnd once the input
+// has ended (and from then on).
+class ByteSource {
+ public:
+  static constexpr int kEnd = -1;
+  virtual ~ByteSource() = default;
+  virtual int next() = 0;
+};
+
+class NumberReader {
+ public:
+  explicit NumberReader(ByteSource& source) : source_(source) {}
+
+  // kNumber: value holds the number; digits beyond the 32-bit range give
+  // INT32_MAX or INT32_MIN, which lie outside every range the entry asks for.
+  // kNoNumber: the input held something that cannot begin a number; the rest
+  // of that line is thrown away so the next read waits for new input.
+  // kEnded: the input has ended. value is kept unless kNumber.
+  ReadResult read(std::int32_t& value);
+
+ private:
+  int peek();
+  void take() { held_ = kNothing; }
+  void discard_line();
+
+  static constexpr int kNothing = -2;
+  ByteSource& source_;
+  int held_ = kNothing;  // a byte looked at but not yet consumed
+};
+
+}  // namespace velundra

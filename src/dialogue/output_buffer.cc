@@ -1,0 +1,55 @@
+#include "dialogue/output_buffer.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+#include "dialogue/terminal_modes.h"
+
+namespace velundra {
+
+void OutputBuffer::append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (n_ == kCapacity) flush();
+    const std::size_t room = kCapacity - n_;
+    const std::size_t k = bytes.size() < room ? bytes.size() : room;
+    std::memcpy(buf_ + n_, bytes.data(), k);
+    n_ += k;
+    bytes.remove_prefix(k);
+  }
+}
+
+void OutputBuffer::flush() {
+  std::size_t done = 0;
+  while (done < n_) {
+    const ssize_t w = ::write(fd_, buf_ + done, n_ - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      n_ = 0;  // nothing of it is written again, not even by the handler's exit
+      on_fail_(error);
+      return;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  n_ = 0;
+}
+
+void fail_standard_output(int error) {
+  restore_terminal();
+  if (error == EPIPE) {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+    _exit(128 + SIGPIPE);  // SIGPIPE blocked: end just as quietly
+  }
+  if (error == EIO && isatty(STDOUT_FILENO)) _exit(128 + SIGHUP);  // the terminal hung up
+  constexpr char kHead[] = "velundra: cannot write standard output: ";
+  const char* why = std::strerror(error);
+  (void)!::write(STDERR_FILENO, kHead, sizeof kHead - 1);
+  (void)!::write(STDERR_FILENO, why, std::strlen(why));
+  (void)!::write(STDERR_FILENO, "\n", 1);
+  _exit(1);
+}
+
+}  // namespace velundra

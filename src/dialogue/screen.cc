@@ -1,0 +1,38 @@
+#include "dialogue/screen.h"
+
+#include "shared/line.h"
+
+namespace velundra {
+
+void Screen::clrscr() {
+  // ED 2 (erase the whole display), then CUP (cursor home). No alternate
+  // screen: what the run printed stays in the terminal's scrollback.
+  if (terminal_) out_.append("\x1b[2J\x1b[H");
+}
+
+void Screen::gotoxy(int column, int row) {
+  if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+  if (terminal_) {
+    Line<16> cup;  // CUP: ESC [ row ; column H
+    cup << "\x1b[" << row << ";" << column << "H";
+    out_.append(cup.view());
+  } else if (column == 1 && !at_line_start_) {
+    write("\n");
+  }
+}
+
+void Screen::delline() {
+  if (terminal_) out_.append("\x1b[M");  // DL: delete the cursor's line, the rest move up
+}
+
+void Screen::write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  out_.append(bytes);
+  at_line_start_ = bytes.back() == '\n';
+}
+
+void Screen::after_input() {
+  if (!terminal_ && !at_line_start_) write("\n");
+}
+
+}  // namespace velundra

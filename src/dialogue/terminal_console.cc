@@ -1,0 +1,82 @@
+#include "dialogue/terminal_console.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+#include "dialogue/terminal_modes.h"
+
+namespace velundra {
+
+namespace {
+
+bool is_ascii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(const Charset& charset)
+    : charset_(charset),
+      tty_(open_controlling_terminal()),
+      out_(STDOUT_FILENO, fail_standard_output),
+      screen_(out_, isatty(STDOUT_FILENO) == 1),
+      stdin_(STDIN_FILENO),
+      numbers_(stdin_),
+      keys_(tty_, charset.is_utf8()) {}
+
+void TerminalConsole::write(std::string_view text) {
+  // Report lines are pure ASCII and go out as they are; only the Turkish
+  // texts of the banner and the entry may need another charset.
+  if (charset_.is_utf8() || is_ascii(text)) {
+    screen_.write(text);
+  } else {
+    const std::string converted = charset_.convert(text);
+    screen_.write(converted);
+  }
+}
+
+ReadResult TerminalConsole::read_number(std::int32_t& value) {
+  out_.flush();  // the prompt shows before the read
+  const ReadResult r = numbers_.read(value);
+  screen_.after_input();
+  return r;
+}
+
+int TerminalConsole::getch() {
+  if (keys_.may_wait()) out_.flush();
+  return keys_.getch();
+}
+
+void TerminalConsole::sound(int hz) {
+  if (tty_ < 0 || hz <= 0) return;
+  out_.flush();  // the report line shows before its click
+  // The tone is the terminal's bell, never a byte in standard output.
+  (void)!::write(tty_, "\a", 1);
+}
+
+void TerminalConsole::delay(int ms) {
+  if (tty_ < 0 || ms <= 0) return;  // no terminal: the click takes no time
+  timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+std::uint32_t TerminalConsole::clock_seconds() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+void TerminalConsole::start_key_mode() { enter_key_mode(); }
+
+void TerminalConsole::exit(int status) {
+  out_.flush();
+  restore_terminal();
+  std::exit(status);
+}
+
+}  // namespace velundra
