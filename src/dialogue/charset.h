@@ -1,14 +1,20 @@
 // The program's texts are UTF-8; a terminal may use another charset.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace velundra {
 
+// Writes UTF-8 texts in the terminal's charset. Only charsets that hold every
+// Turkish letter are converted to (ISO-8859-9, IBM857, CP1254 and any other the
+// system's iconv knows that holds them); for any other charset, the C locale
+// among them, the texts go out as UTF-8, which nearly every terminal reads.
 class Charset {
  public:
-  // The charset of the terminal as the locale names it.
+  // The charset of the terminal as the locale names it (LC_ALL, LC_CTYPE,
+  // LANG). Leaves the program's own LC_CTYPE as it found it.
   static Charset from_locale();
   // A charset by its codeset name, as nl_langinfo(CODESET) gives it.
   explicit Charset(std::string_view codeset);
@@ -16,12 +22,20 @@ class Charset {
   // True when texts go out as they are (UTF-8).
   bool is_utf8() const { return utf8_; }
 
-  // The UTF-8 text in this charset.
+  // The name the texts are converted to: "UTF-8" or the codeset's name.
+  const std::string& name() const { return codeset_; }
+
+  // The UTF-8 text in this charset. A letter the charset lacks, or a byte that
+  // is not UTF-8, becomes '?'; the rest of the text is kept.
   std::string convert(std::string_view utf8) const;
 
  private:
   bool utf8_ = true;
   std::string codeset_;
+  // The iconv descriptor from UTF-8, opened once; copies share it. Empty when
+  // the texts go out as they are.
+  struct Converter;
+  std::shared_ptr<const Converter> converter_;
 };
 
 }  // namespace velundra
