@@ -10,6 +10,7 @@ namespace {
 constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79;
 constexpr int kPgUp = 73, kPgDn = 81, kIns = 82, kDel = 83;
 constexpr int kF1 = 59, kF11 = 133, kF12 = 134;
+constexpr int kCtrlAt = 3;   // Ctrl-@ (the 0 byte), as a PC keyboard gives it
 constexpr int kUnknown = 0;  // a sequence we do not know: 0 and then 0
 
 DecodedKey one(int code, std::size_t consumed) {
@@ -103,6 +104,7 @@ std::size_t utf8_length(unsigned char b) {
 DecodedKey plain(const unsigned char* b, std::size_t n, int waited_ms, bool utf8) {
   const unsigned char lead = b[0];
   if (lead == '\n' || lead == '\r') return one(kKeyEnter, 1);  // Enter, with or without ICRNL
+  if (lead == 0) return scan(kCtrlAt, 1);  // a 0 byte would read as the start of a scan code
   const std::size_t len = utf8 ? utf8_length(lead) : 0;
   if (len == 0) return one(lead, 1);
   std::size_t have = 1;

@@ -1,0 +1,198 @@
+#include "dialogue/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velundra {
+namespace {
+
+DecodedKey decode(const std::string& bytes, int waited_ms = 0, bool utf8 = true) {
+  return decode_key(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), waited_ms,
+                    utf8);
+}
+
+std::vector<int> codes(const DecodedKey& k) { return {k.codes, k.codes + k.count}; }
+
+struct SpecialKey {
+  const char* name;
+  std::string bytes;
+  int scan;
+};
+
+// What xterm (cursor-key mode off and on), VT220, rxvt and the Linux console
+// send for the keys without a character code.
+const SpecialKey kSpecialKeys[] = {
+    {"Up xterm", "\x1b[A", 72},        {"Down xterm", "\x1b[B", 80},
+    {"Right xterm", "\x1b[C", 77},     {"Left xterm", "\x1b[D", 75},
+    {"Home xterm", "\x1b[H", 71},      {"End xterm", "\x1b[F", 79},
+    {"Up app mode", "\x1bOA", 72},     {"Down app mode", "\x1bOB", 80},
+    {"Right app mode", "\x1bOC", 77},  {"Left app mode", "\x1bOD", 75},
+    {"Home app mode", "\x1bOH", 71},   {"End app mode", "\x1bOF", 79},
+    {"Home VT220", "\x1b[1~", 71},     {"End VT220", "\x1b[4~", 79},
+    {"Home rxvt", "\x1b[7~", 71},      {"End rxvt", "\x1b[8~", 79},
+    {"Ins", "\x1b[2~", 82},            {"Del", "\x1b[3~", 83},
+    {"PgUp", "\x1b[5~", 73},           {"PgDn", "\x1b[6~", 81},
+    {"F1 xterm", "\x1bOP", 59},        {"F2 xterm", "\x1bOQ", 60},
+    {"F3 xterm", "\x1bOR", 61},        {"F4 xterm", "\x1bOS", 62},
+    {"F1 rxvt", "\x1b[11~", 59},       {"F4 rxvt", "\x1b[14~", 62},
+    {"F5", "\x1b[15~", 63},            {"F6", "\x1b[17~", 64},
+    {"F7", "\x1b[18~", 65},            {"F8", "\x1b[19~", 66},
+    {"F9", "\x1b[20~", 67},            {"F10", "\x1b[21~", 68},
+    {"F11", "\x1b[23~", 133},          {"F12", "\x1b[24~", 134},
+    {"F1 Linux", "\x1b[[A", 59},       {"F2 Linux", "\x1b[[B", 60},
+    {"F5 Linux", "\x1b[[E", 63},
+};
+
+class SpecialKeyTest : public ::testing::TestWithParam<SpecialKey> {};
+
+TEST_P(SpecialKeyTest, GivesZeroThenScanCode) {
+  const SpecialKey& k = GetParam();
+  // Followed by another key in the same read: only the sequence is taken.
+  const DecodedKey d = decode(k.bytes + "x");
+  EXPECT_EQ(d.consumed, k.bytes.size());
+  EXPECT_EQ(codes(d), (std::vector<int>{0, k.scan}));
+  // Every proper prefix waits for the rest.
+  for (std::size_t n = 1; n < k.bytes.size(); ++n) {
+    EXPECT_EQ(decode(k.bytes.substr(0, n)).consumed, 0u) << "prefix of " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpecialKeyTest, ::testing::ValuesIn(kSpecialKeys),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n) {
+                             if (ch == ' ') ch = '_';
+                           }
+                           return n;
+                         });
+
+TEST(KeyDecoder, LoneEscWaitsThenIsEsc) {
+  EXPECT_EQ(decode("\x1b", 0).consumed, 0u);
+  EXPECT_EQ(decode("\x1b", kEscWaitMs - 1).consumed, 0u);
+  const DecodedKey d = decode("\x1b", kEscWaitMs);
+  EXPECT_EQ(d.consumed, 1u);
+  EXPECT_EQ(codes(d), std::vector<int>{27});
+}
+
+TEST(KeyDecoder, EscPressedTwiceIsTwoEscs) {
+  const DecodedKey d = decode("\x1b\x1b");
+  EXPECT_EQ(d.consumed, 1u);
+  EXPECT_EQ(codes(d), std::vector<int>{27});
+}
+
+// A sequence begun but not finished in time is a key, never the ESC key.
+TEST(KeyDecoder, TimedOutPrefixIsNotEsc) {
+  for (const std::string prefix : {"\x1b[", "\x1bO", "\x1b[1", "\x1b[1;", "\x1b[[", "\x1b[15"}) {
+    SCOPED_TRACE(prefix.substr(1));
+    EXPECT_EQ(decode(prefix, kEscWaitMs - 1).consumed, 0u);
+    const DecodedKey d = decode(prefix, kEscWaitMs);
+    EXPECT_EQ(d.consumed, prefix.size());
+    EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
+  }
+}
+
+// Sequences we do not know are read to their end, so none of their bytes is
+// taken for a key of its own, and they are never ESC.
+TEST(KeyDecoder, UnknownSequencesAreReadWhole) {
+  struct Case {
+    std::string bytes;
+    std::size_t consumed;
+  };
+  const Case cases[] = {
+      {"\x1b[1;5A", 6},   // Ctrl-Up in xterm
+      {"\x1b[200~", 6},   // bracketed paste start
+      {"\x1b[99~", 5},    // no such key
+      {"\x1b[?1;2c", 7},  // a terminal's answer
+      {"\x1bOx", 3},      // SS3 with a final we do not know
+      {"\x1b[ q", 4},     // with an intermediate byte
+      {"\x1b[[Z", 4},     // Linux console, no such F key
+      {"\x1bx", 2},       // Alt-x
+      {"\x1b\xc3\xa7", 3},  // Alt-ç: the whole character goes with it
+      {"\x1b[\x01", 2},   // broken off by a control byte, which is left
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(1));
+    const DecodedKey d = decode(c.bytes + "z");
+    EXPECT_EQ(d.consumed, c.consumed);
+    EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
+  }
+}
+
+TEST(KeyDecoder, OverlongSequenceIsTakenWhole) {
+  const std::string bytes = "\x1b[" + std::string(kMaxKeyBytes, '1');
+  const DecodedKey d = decode(bytes, 0);
+  EXPECT_EQ(d.consumed, bytes.size());
+  EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
+}
+
+TEST(KeyDecoder, PlainKeys) {
+  struct Case {
+    std::string bytes;
+    int code;
+  };
+  const Case cases[] = {
+      {"a", 'a'}, {" ", ' '}, {"\n", 13}, {"\r", 13}, {"\x7f", 127}, {"\t", 9},
+  };
+  for (const Case& c : cases) {
+    const DecodedKey d = decode(c.bytes + "b");
+    EXPECT_EQ(d.consumed, 1u);
+    EXPECT_EQ(codes(d), std::vector<int>{c.code}) << int(c.bytes[0]);
+  }
+}
+
+TEST(KeyDecoder, ZeroByteIsCtrlAtWithItsScanCode) {
+  const DecodedKey d = decode(std::string(1, '\0'));
+  EXPECT_EQ(d.consumed, 1u);
+  EXPECT_EQ(codes(d), (std::vector<int>{0, 3}));
+}
+
+TEST(KeyDecoder, Utf8CharacterIsOneKey) {
+  struct Case {
+    std::string bytes;
+    int code;
+  };
+  const Case cases[] = {
+      {"\xc3\xa7", 0xE7},          // ç
+      {"\xc3\xbc", 0xFC},          // ü
+      {"\xc5\x9f", '?'},           // ş: beyond Latin-1
+      {"\xe2\x82\xac", '?'},       // €
+      {"\xf0\x9f\x98\x80", '?'},   // an emoji
+  };
+  for (const Case& c : cases) {
+    const DecodedKey d = decode(c.bytes + "b");
+    EXPECT_EQ(d.consumed, c.bytes.size());
+    EXPECT_EQ(codes(d), std::vector<int>{c.code});
+    for (std::size_t n = 1; n < c.bytes.size(); ++n) {
+      EXPECT_EQ(decode(c.bytes.substr(0, n)).consumed, 0u);
+    }
+  }
+}
+
+TEST(KeyDecoder, BrokenUtf8GivesItsBytesOneByOne) {
+  // A lead byte followed by no continuation, or left alone too long.
+  DecodedKey d = decode("\xc3z");
+  EXPECT_EQ(d.consumed, 1u);
+  EXPECT_EQ(codes(d), std::vector<int>{0xC3});
+  d = decode("\xe2\x82", kEscWaitMs);
+  EXPECT_EQ(d.consumed, 1u);
+  EXPECT_EQ(codes(d), std::vector<int>{0xE2});
+  d = decode("\x80");  // a stray continuation byte
+  EXPECT_EQ(d.consumed, 1u);
+  EXPECT_EQ(codes(d), std::vector<int>{0x80});
+}
+
+TEST(KeyDecoder, SingleByteCharsetGivesEveryByte) {
+  const DecodedKey d = decode("\xc3\xa7", 0, /*utf8=*/false);
+  EXPECT_EQ(d.consumed, 1u);
+  EXPECT_EQ(codes(d), std::vector<int>{0xC3});
+  EXPECT_EQ(codes(decode("\xe7", 0, false)), std::vector<int>{0xE7});
+}
+
+TEST(KeyDecoder, NothingGivesNothing) {
+  EXPECT_EQ(decode("", kEscWaitMs).consumed, 0u);
+}
+
+}  // namespace
+}  // namespace velundra

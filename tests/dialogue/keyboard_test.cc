@@ -1,0 +1,93 @@
+#include "dialogue/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "fd_pair.h"
+
+namespace velundra {
+namespace {
+
+using testing::Pipe;
+
+std::vector<int> keys(Keyboard& k, int n) {
+  std::vector<int> v;
+  for (int i = 0; i < n; ++i) v.push_back(k.getch());
+  return v;
+}
+
+TEST(Keyboard, KeysArriveDecodedAndTwoCodeKeysComeInTurn) {
+  Pipe p;
+  Keyboard k(p.read_end(), true);
+  p.put("a\x1b[A\n\xc3\xa7\x1b[24~");
+  EXPECT_EQ(keys(k, 7), (std::vector<int>{'a', 0, 72, 13, 0xE7, 0, 134}));
+}
+
+// The writer keeps the pipe open and sends nothing more: the ESC stands alone.
+TEST(Keyboard, LoneEscIsEsc) {
+  Pipe p;
+  Keyboard k(p.read_end(), true);
+  p.put("\x1b");
+  EXPECT_EQ(k.getch(), 27);
+  p.put("x");
+  EXPECT_EQ(k.getch(), 'x');
+}
+
+TEST(Keyboard, PrefixLeftUnfinishedIsNotEsc) {
+  Pipe p;
+  Keyboard k(p.read_end(), true);
+  p.put("\x1b[");
+  EXPECT_EQ(keys(k, 2), (std::vector<int>{0, 0}));
+}
+
+// Once the input has ended every key is Enter at once, and the keyboard does
+// not read again: a new pipe put in place of the old one is never touched.
+TEST(Keyboard, EndedInputGivesEnterWithoutReading) {
+  Pipe p;
+  const int fd = dup(p.read_end());
+  ASSERT_GE(fd, 0);
+  Keyboard k(fd, true);
+  p.put("q");
+  p.close_write();
+  EXPECT_EQ(k.getch(), 'q');
+  EXPECT_TRUE(k.may_wait());
+  EXPECT_EQ(k.getch(), 13);
+  EXPECT_FALSE(k.may_wait());
+
+  Pipe fresh;
+  fresh.put("zz");
+  ASSERT_EQ(dup2(fresh.read_end(), fd), fd);
+  EXPECT_EQ(keys(k, 3), (std::vector<int>{13, 13, 13}));
+  char c = 0;
+  EXPECT_EQ(read(fd, &c, 1), 1);  // still there: nobody read it
+  EXPECT_EQ(c, 'z');
+  close(fd);
+}
+
+TEST(Keyboard, EndInTheMiddleOfASequenceGivesItWhole) {
+  Pipe p;
+  Keyboard k(p.read_end(), true);
+  p.put("\x1b[1");
+  p.close_write();
+  EXPECT_EQ(keys(k, 3), (std::vector<int>{0, 0, 13}));
+}
+
+TEST(Keyboard, NoTerminalNeverWaits) {
+  Keyboard k(-1, true);
+  EXPECT_FALSE(k.may_wait());
+  EXPECT_EQ(keys(k, 3), (std::vector<int>{13, 13, 13}));
+}
+
+TEST(Keyboard, SingleByteCharsetGivesBytes) {
+  Pipe p;
+  Keyboard k(p.read_end(), false);
+  p.put("\xc3\xa7");
+  EXPECT_EQ(keys(k, 2), (std::vector<int>{0xC3, 0xA7}));
+}
+
+}  // namespace
+}  // namespace velundra

@@ -1,0 +1,61 @@
+// The shared FakeConsole with the click and the switch to key mode marked in
+// its output, so a test sees where they happen, and an optional typed input
+// read by the real number reader.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "dialogue/number_reader.h"
+#include "shared/state.h"
+#include "string_source.h"
+#include "support/fake_console.h"
+
+namespace velundra::testing {
+
+class ScriptConsole : public FakeConsole {
+ public:
+  void sound(int hz) override {
+    FakeConsole::sound(hz);
+    out += "<tik>";
+  }
+  void start_key_mode() override { out += "<keys>"; }
+
+  // From now on numbers are read from this text, as typed on standard input.
+  void type(std::string text) {
+    source_ = std::make_unique<StringSource>(std::move(text));
+    reader_ = std::make_unique<NumberReader>(*source_);
+  }
+  ReadResult read_number(std::int32_t& value) override {
+    ++reads;
+    if (reader_) return reader_->read(value);
+    return FakeConsole::read_number(value);
+  }
+
+  int reads = 0;
+
+ private:
+  std::unique_ptr<StringSource> source_;
+  std::unique_ptr<NumberReader> reader_;
+};
+
+// Installs a ScriptConsole and the start-of-run state for one test.
+class ScriptScope {
+ public:
+  ScriptScope() {
+    reset_state();
+    set_console(&console_);
+  }
+  ~ScriptScope() { set_console(nullptr); }
+  ScriptScope(const ScriptScope&) = delete;
+  ScriptScope& operator=(const ScriptScope&) = delete;
+  ScriptConsole& operator*() { return console_; }
+  ScriptConsole* operator->() { return &console_; }
+
+ private:
+  ScriptConsole console_;
+};
+
+}  // namespace velundra::testing
