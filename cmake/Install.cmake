@@ -1,1 +1,58 @@
 # Install rules and the Debian package.
+include(GNUInstallDirs)
+
+if(TARGET velundra)
+  install(TARGETS velundra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# The manual page, gzipped as Debian keeps them when gzip is at hand.
+set(velundra_man_page ${PROJECT_SOURCE_DIR}/doc/velundra.6)
+find_program(VELUNDRA_GZIP gzip)
+if(VELUNDRA_GZIP)
+  set(man_copy ${PROJECT_BINARY_DIR}/doc/velundra.6)
+  add_custom_command(
+    OUTPUT ${man_copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${velundra_man_page} ${man_copy}
+    # -n: no name or time stamp inside, so the same page gives the same bytes.
+    COMMAND ${VELUNDRA_GZIP} -9 -n -f ${man_copy}
+    DEPENDS ${velundra_man_page}
+    COMMENT "Compressing the manual page"
+    VERBATIM)
+  add_custom_target(velundra_man_page ALL DEPENDS ${man_copy}.gz)
+  install(FILES ${man_copy}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+else()
+  install(FILES ${velundra_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
+
+# cpack -G DEB in the build directory makes the Debian package.
+set(VELUNDRA_MAINTAINER "Velundra developers <velundra@localhost>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+set(CPACK_PACKAGE_NAME velundra)
+set(CPACK_PACKAGE_VENDOR "Velundra developers")
+set(CPACK_PACKAGE_CONTACT ${VELUNDRA_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "six-number puzzle solver for the text terminal")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Velundra takes five digits from 1 to 9, one larger number from 25 to 100 and
+a three-digit target, tries all 656,100 ways of combining the six numbers in
+exactly five steps of sum, difference and product, and reports every
+calculation that reaches the target, one line each, waiting for a key after
+each report. Its texts are Turkish.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VELUNDRA_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the program links, found by dpkg-shlibdeps where it is
+# installed (dpkg-dev); otherwise the C and C++ runtimes of Debian 12 on.
+find_program(VELUNDRA_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(VELUNDRA_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1")
+endif()
+
+include(CPack)
