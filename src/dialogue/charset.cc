@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstddef>
@@ -25,7 +26,8 @@ struct Charset::Converter {
 
 namespace {
 
-const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);  // what iconv_open gives on failure
+// What iconv_open gives on failure, as POSIX spells it.
+const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
 
 // Every Turkish letter, between ASCII that must come through unchanged: a
@@ -112,10 +114,8 @@ bool convert_through(iconv_t cd, std::string_view utf8, bool strict, std::string
 }
 
 bool is_ascii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The charset carries the texts: every Turkish letter converts, and ASCII comes

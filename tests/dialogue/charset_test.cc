@@ -1,7 +1,6 @@
 #include "dialogue/charset.h"
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>  // mkdtemp, setenv, unsetenv
 
 #include <clocale>
@@ -19,8 +18,7 @@ namespace {
 
 // Two banner rows, as the program writes them.
 constexpr std::string_view kRow1 = "Velundra programının işlem bölümü";
-constexpr std::string_view kRow3 =
-    "Yalnız   5  a ş a m a d a   ulaşılabilecekse sayıya ulaşıyor.";
+constexpr std::string_view kRow3 = "Yalnız   5  a ş a m a d a   ulaşılabilecekse sayıya ulaşıyor.";
 
 // The same rows in ISO-8859-9 (CP1254 has the same bytes for these letters)...
 constexpr std::string_view kRow1Latin5 = "Velundra program\xFDn\xFDn i\xFElem b\xF6l\xFCm\xFC";
@@ -79,11 +77,21 @@ TEST(Charset, CodesetNames) {
     std::optional<int> s_cedilla;  // the byte for "ş"; none when the texts stay UTF-8
   };
   const Case cases[] = {
-      {"ISO-8859-9", 0xFE},  {"ISO8859-9", 0xFE},   {"iso88599", 0xFE},
-      {"LATIN5", 0xFE},      {"IBM857", 0x9F},      {"CP857", 0x9F},
-      {"CP1254", 0xFE},      {"WINDOWS-1254", 0xFE}, {"UTF-8", std::nullopt},
-      {"utf8", std::nullopt}, {"ANSI_X3.4-1968", std::nullopt}, {"US-ASCII", std::nullopt},
-      {"ISO-8859-1", std::nullopt}, {"KOI8-R", std::nullopt},  {"no-such-charset", std::nullopt},
+      {"ISO-8859-9", 0xFE},
+      {"ISO8859-9", 0xFE},
+      {"iso88599", 0xFE},
+      {"LATIN5", 0xFE},
+      {"IBM857", 0x9F},
+      {"CP857", 0x9F},
+      {"CP1254", 0xFE},
+      {"WINDOWS-1254", 0xFE},
+      {"UTF-8", std::nullopt},
+      {"utf8", std::nullopt},
+      {"ANSI_X3.4-1968", std::nullopt},
+      {"US-ASCII", std::nullopt},
+      {"ISO-8859-1", std::nullopt},
+      {"KOI8-R", std::nullopt},
+      {"no-such-charset", std::nullopt},
       {"", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -104,17 +112,17 @@ TEST(Charset, WhatCannotBeConvertedBecomesAQuestionMark) {
   const Charset latin5("ISO-8859-9"), cp857("IBM857"), cp1254("CP1254");
   struct Case {
     const Charset& charset;
-    std::string_view in;
+    std::string in;
     std::string out;
   };
   const Case cases[] = {
-      {latin5, "x€y", "x?y"},                   // no euro sign in Latin-5
-      {cp857, "x€y", "x?y"},                    // nor in code page 857
-      {cp1254, "x€y", bytes({'x', 0x80, 'y'})}, // but in CP1254
-      {latin5, "ş\xFFş", "\xFE?\xFE"},          // a byte that is never UTF-8
-      {latin5, "a\xC5", "a?"},                  // the text ends inside "ş"
-      {latin5, "\xC5" "b", "?b"},               // a cut sequence swallows nothing after it
-      {latin5, "\xE2\x82ş", "?\xFE"},           // so does a cut three-byte one
+      {latin5, "x€y", "x?y"},                    // no euro sign in Latin-5
+      {cp857, "x€y", "x?y"},                     // nor in code page 857
+      {cp1254, "x€y", bytes({'x', 0x80, 'y'})},  // but in CP1254
+      {latin5, "ş\xFFş", "\xFE?\xFE"},           // a byte that is never UTF-8
+      {latin5, "a\xC5", "a?"},                   // the text ends inside "ş"
+      {latin5, bytes({0xC5, 'b'}), "?b"},        // a cut sequence swallows nothing after it
+      {latin5, "\xE2\x82ş", "?\xFE"},            // so does a cut three-byte one
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
@@ -127,7 +135,7 @@ TEST(Charset, LongTextsConvertWhole) {
   std::string in, out;
   for (int i = 0; i < 700; ++i) {
     in += "şa€";  // two, one and three bytes in; one byte out each
-    out += "\xFE" "a?";
+    out += bytes({0xFE, 'a', '?'});
   }
   EXPECT_EQ(latin5.convert(in), out);
 }
@@ -177,12 +185,13 @@ class LocaleEnvironment {
   // own, so that the test needs no root and leaves the system as it was.
   // Gives what went wrong, or "" when the locale is in use.
   std::string make_turkish(const std::string& charmap) {
-    std::string templ = (std::filesystem::temp_directory_path() / "velundra-locale-XXXXXX").string();
+    std::string templ =
+        (std::filesystem::temp_directory_path() / "velundra-locale-XXXXXX").string();
     if (mkdtemp(templ.data()) == nullptr) return "Cannot make a temporary directory";
     dir_ = templ;
     const std::string name = "tr_TR." + charmap;
-    const std::string command = "localedef -i tr_TR -f " + charmap + " '" + dir_ + "/" + name +
-                                "' >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i tr_TR -f " + charmap + " '" + dir_ + "/" + name + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
       return "localedef could not make " + name +
              " (it needs the locale sources of Debian's locales package)";
