@@ -15,7 +15,7 @@ fail() {
   exit 1
 }
 
-cmake --build "$build" --target velundra velundra_man_page
+cmake --build "$build"
 rm -rf "$out"
 (cd "$build" && cpack -G DEB -B "$out")
 
