@@ -99,7 +99,7 @@ TEST(Charset, CodesetNames) {
     const Charset charset(c.codeset);
     EXPECT_EQ(charset.is_utf8(), !c.s_cedilla.has_value());
     if (c.s_cedilla) {
-      EXPECT_EQ(charset.convert("aşa"), "a" + bytes({*c.s_cedilla}) + "a");
+      EXPECT_EQ(charset.convert("aşa"), bytes({'a', *c.s_cedilla, 'a'}));
     } else {
       EXPECT_EQ(charset.name(), "UTF-8");
       EXPECT_EQ(charset.convert("aşa"), "aşa");
