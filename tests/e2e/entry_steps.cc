@@ -1,0 +1,73 @@
+#include "e2e/entry_steps.h"
+
+#include <regex>
+
+namespace velundra::e2e {
+
+bool answer(PtySession& session, int k, std::string_view typed) {
+  if (!session.wait_row(entry_row(k), entry_prompt(k))) return false;
+  session.type(typed);
+  session.type("\r");
+  return true;
+}
+
+bool answer_range(PtySession& session, const Puzzle& puzzle, int from, int to) {
+  for (int k = from; k <= to; ++k)
+    if (!answer(session, k, std::to_string(puzzle[k]))) return false;
+  return true;
+}
+
+bool asked_again(PtySession& session, int k, std::string_view typed) {
+  const std::string prompt = entry_prompt(k);
+  const std::size_t mark = session.mark();
+  session.type(typed);
+  session.type("\r");
+  // The prompt written anew after the typing, not the one still on screen.
+  return session.wait_for([&] {
+    return session.output_since(mark).find(prompt) != std::string_view::npos &&
+           session.row(entry_row(k)) == prompt;
+  });
+}
+
+std::optional<long> drawn_value(const PtySession& session, int k) {
+  std::smatch match;
+  if (k == 0) {
+    // Below the prompt, or after it when no Enter moved the cursor down.
+    static const std::regex target("Ulaşılması gereken sayi ([0-9]+)$");
+    for (int r : {4, 5}) {
+      const std::string row = session.row(r);
+      if (std::regex_search(row, match, target)) return std::stol(match[1]);
+    }
+    return std::nullopt;
+  }
+  const std::string row = session.row(entry_row(k));
+  const std::string prefix = k == 6 ? std::string(kDrawnSixth) : drawn_digit(k);
+  if (!row.starts_with(prefix)) return std::nullopt;
+  static const std::regex number("^[0-9]+$");
+  const std::string rest = row.substr(prefix.size());
+  if (!std::regex_match(rest, number)) return std::nullopt;
+  return std::stol(rest);
+}
+
+RunEnd end_run(PtySession& session) {
+  RunEnd end;
+  std::optional<int> report_row;
+  std::optional<int> total_row;
+  session.wait_for([&] {
+    for (int r = 12; r <= PtySession::kRows; ++r) {
+      const std::string row = session.row(r);
+      if (row.starts_with("komb.:")) report_row = r;
+      if (row.starts_with("Toplam ")) total_row = r;
+      if (report_row || total_row) return true;
+    }
+    return false;
+  });
+  if (report_row) {
+    end.reports = 1;
+    session.type(kEsc);
+  }
+  end.status = session.wait_exit();
+  return end;
+}
+
+}  // namespace velundra::e2e

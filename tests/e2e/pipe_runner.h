@@ -1,0 +1,39 @@
+// The real program without a terminal: its own session with no controlling
+// terminal, standard input, output and error on pipes, files or devices.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "e2e/pty_harness.h"
+
+namespace velundra::e2e {
+
+enum class Stream {
+  kPipe,     // a pipe to or from the test
+  kFile,     // a regular file (input written to it first, output read back)
+  kDevNull,  // /dev/null
+  kDevFull,  // /dev/full: every write fails with ENOSPC
+};
+
+struct PipeRun {
+  std::string input;
+  Stream stdin_kind = Stream::kPipe;
+  Stream stdout_kind = Stream::kPipe;
+  // The test stops reading standard output and closes the pipe after this
+  // many bytes.
+  std::optional<std::size_t> close_stdout_after;
+};
+
+struct PipeResult {
+  std::string out;
+  std::string err;
+  // Nothing when the program was still running when the guard ran out (it is
+  // killed then).
+  std::optional<ProcessStatus> status;
+};
+
+PipeResult run_without_terminal(const PipeRun& run);
+
+}  // namespace velundra::e2e

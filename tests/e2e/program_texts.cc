@@ -1,0 +1,61 @@
+#include "e2e/program_texts.h"
+
+#include "support/reference.h"
+
+namespace velundra::e2e {
+
+std::string digit_prompt(int j) {
+  return std::to_string(j) + " . rakamı girin (rasgele için 0 girin):";
+}
+
+std::string drawn_digit(int j) { return std::to_string(j) + ". rakam:"; }
+
+std::string total_line(long count) { return "Toplam " + std::to_string(count) + " tane bulundu."; }
+
+std::string esc_total_line(long count) { return "ESC, " + total_line(count); }
+
+int entry_row(int k) { return k == 0 ? 4 : k + 5; }
+
+std::string entry_prompt(int k) {
+  if (k == 0) return kTargetPrompt;
+  if (k == 6) return kSixthPrompt;
+  return digit_prompt(k);
+}
+
+Range entry_range(int k) {
+  if (k == 0) return {100, 999};
+  if (k == 6) return {25, 100};
+  return {1, 9};
+}
+
+std::vector<std::string> report_lines(const Puzzle& puzzle) {
+  // The search works on the sixth number first and the first digit last.
+  const std::array<std::int64_t, 6> six = {puzzle[6], puzzle[2], puzzle[3],
+                                           puzzle[4], puzzle[5], puzzle[1]};
+  static const char* const kLabels[] = {"(+)", "(-)", "(*)"};
+  std::vector<std::string> lines;
+  velundra::testing::for_each_calculation(six, [&](const velundra::testing::Calculation& c) {
+    if (c.final_value != puzzle[0]) return;
+    lines.push_back("komb.:" + std::to_string(c.number) + ", " + kLabels[c.last_op] +
+                    "islem: " + c.text);
+  });
+  return lines;
+}
+
+std::string on_screen(const std::string& line) {
+  std::string row = line;
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+std::vector<std::string> as_rows(const std::string& line) {
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at == 0 || at < line.size(); at += 80) {
+    std::string part = line.substr(at, 80);
+    while (!part.empty() && part.back() == ' ') part.pop_back();
+    rows.push_back(part);
+  }
+  return rows;
+}
+
+}  // namespace velundra::e2e

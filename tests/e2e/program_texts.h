@@ -1,0 +1,66 @@
+// The program's own texts as a person sees them at the terminal, and the
+// report lines of a puzzle as the calculations give them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velundra::e2e {
+
+inline constexpr const char* kBannerTitle = "Velundra programının işlem bölümü";
+inline constexpr const char* kBetaMarker = "  ! B E T A !";
+inline constexpr const char* kBannerFiveSteps =
+    "Yalnız   5  a ş a m a d a   ulaşılabilecekse sayıya ulaşıyor.";
+
+inline constexpr const char* kTargetPrompt =
+    "Ulasilmasi gereken 3 basamaklı sayı (rasgele için 0 girin):";
+inline constexpr const char* kSixthPrompt =
+    "6. sayıyı girin (25,40,50,60,75,90,100 gibi birşey) (rasgele için 0 girin):";
+inline constexpr const char* kDrawnTarget = "Ulaşılması gereken sayi ";
+inline constexpr const char* kDrawnSixth = "6. sayı:";
+inline constexpr const char* kClosingLine1 = "Programın insan mantığına daha yakın çalışması için";
+inline constexpr const char* kClosingLine2 = "1. ve 6. sayi yer değiştirildi. (Çıkmak için ESC)";
+
+// The prompt of digit j, 1 to 5.
+std::string digit_prompt(int j);
+// The line of a drawn digit j, without its value.
+std::string drawn_digit(int j);
+
+std::string total_line(long count);
+std::string esc_total_line(long count);
+
+// The screen row on which number k (0 target, 1 to 5 digits, 6 the sixth) is
+// asked, and its prompt.
+int entry_row(int k);
+std::string entry_prompt(int k);
+
+// One number of the entry, the range it must lie in.
+struct Range {
+  long low;
+  long high;
+};
+Range entry_range(int k);
+
+// The seven numbers as entered: target, five digits, sixth.
+using Puzzle = std::array<long, 7>;
+
+// Every report line of a complete run over the puzzle, in order, as the
+// calculations in combination order give them.
+std::vector<std::string> report_lines(const Puzzle& puzzle);
+
+// A report line as the screen shows it: 80 columns to a row.
+std::vector<std::string> as_rows(const std::string& line);
+
+// A line as a screen row shows it, trailing blanks gone.
+std::string on_screen(const std::string& line);
+
+// The typical puzzle: 523 from 3 7 2 9 4 and 75.
+inline constexpr Puzzle kTypical = {523, 3, 7, 2, 9, 4, 75};
+inline constexpr const char* kTypicalFirstReport =
+    "komb.:988, (+)islem: 75+7=82 82*2=164 164+9=173 173*3=519 519+4=523";
+inline constexpr int kTypicalReports = 188;
+inline constexpr const char* kTypicalSecondReportStart = "komb.:15758, ";
+
+}  // namespace velundra::e2e

@@ -1,0 +1,482 @@
+#include "e2e/pty_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#if __has_include(<pty.h>)
+#include <pty.h>
+#else
+#include <util.h>
+#endif
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "e2e/child_setup.h"
+
+namespace velundra::e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What the stand-in shell reports over its pipe.
+struct Event {
+  int kind;   // kPid or kStatus
+  int value;  // the program's pid, or a waitpid status
+};
+constexpr int kPid = 0;
+constexpr int kStatus = 1;
+
+volatile sig_atomic_t job_pgid = 0;
+
+void forward_hangup(int) {
+  if (job_pgid > 0) kill(-job_pgid, SIGHUP);
+}
+
+void write_event(int fd, int kind, int value) {
+  const Event event{kind, value};
+  while (write(fd, &event, sizeof event) < 0 && errno == EINTR) {
+  }
+}
+
+// The program's side: its own process group in the foreground of the
+// terminal, then the binary.
+[[noreturn]] void run_program(int slave, int stdin_pipe) {
+  setpgid(0, 0);
+  signal(SIGTTOU, SIG_IGN);
+  tcsetpgrp(slave, getpid());
+  signal(SIGTTOU, SIG_DFL);
+  dup2(stdin_pipe >= 0 ? stdin_pipe : slave, STDIN_FILENO);
+  dup2(slave, STDOUT_FILENO);
+  dup2(slave, STDERR_FILENO);
+  exec_program();
+}
+
+// The stand-in shell: session leader of the terminal, waits for its one job
+// and reports every change of it to the test.
+[[noreturn]] void run_shell(int master, int slave, int events, const PtyOptions& options,
+                            int stdin_pipe) {
+  reset_signals();
+  close(master);
+  setsid();
+  ioctl(slave, TIOCSCTTY, 0);
+  const pid_t job = fork();
+  if (job == 0) run_program(slave, stdin_pipe);
+  setpgid(job, job);
+  close(slave);
+  if (stdin_pipe >= 0) close(stdin_pipe);
+  job_pgid = job;
+  struct sigaction action {};
+  action.sa_handler = options.forward_hangup ? forward_hangup : SIG_IGN;
+  sigaction(SIGHUP, &action, nullptr);
+  write_event(events, kPid, job);
+  for (;;) {
+    int status = 0;
+    const pid_t got = waitpid(job, &status, WUNTRACED | WCONTINUED);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      _exit(1);
+    }
+    write_event(events, kStatus, status);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) _exit(0);
+  }
+}
+
+std::string cell_text(const VTermScreenCell& cell) {
+  std::string out;
+  if (cell.chars[0] == 0) return " ";
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+    const std::uint32_t c = cell.chars[i];
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string trim_right(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string cells_text(const VTermScreenCell* cells, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    // The right half of a wide character holds no text of its own.
+    if (cells[i].chars[0] == static_cast<std::uint32_t>(-1)) continue;
+    out += cell_text(cells[i]);
+  }
+  return trim_right(out);
+}
+
+void set_cloexec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); }
+
+}  // namespace
+
+struct VtermCallbacks {
+  static int bell(void* user) {
+    ++static_cast<PtySession*>(user)->bells_;
+    return 1;
+  }
+  static int push_line(int cols, const VTermScreenCell* cells, void* user) {
+    static_cast<PtySession*>(user)->scrollback_.push_back(cells_text(cells, cols));
+    return 1;
+  }
+  static int term_prop(VTermProp prop, VTermValue* value, void* user) {
+    if (prop == VTERM_PROP_ALTSCREEN && value->boolean)
+      static_cast<PtySession*>(user)->altscreen_seen_ = true;
+    return 1;
+  }
+  // Answers the terminal gives to queries go back to the program.
+  static void output(const char* bytes, size_t length, void* user) {
+    auto* self = static_cast<PtySession*>(user);
+    if (self->master_ < 0) return;
+    while (length > 0) {
+      const ssize_t n = write(self->master_, bytes, length);
+      if (n <= 0) return;
+      bytes += n;
+      length -= static_cast<size_t>(n);
+    }
+  }
+};
+
+namespace {
+const VTermScreenCallbacks kScreenCallbacks = {
+    nullptr,                     // damage
+    nullptr,                     // moverect
+    nullptr,                     // movecursor
+    VtermCallbacks::term_prop,   // settermprop
+    VtermCallbacks::bell,        // bell
+    nullptr,                     // resize
+    VtermCallbacks::push_line,   // sb_pushline
+    nullptr,                     // sb_popline
+};
+}  // namespace
+
+std::string ProcessStatus::describe() const {
+  std::ostringstream out;
+  if (exited) out << "exit status " << code;
+  else if (signaled) out << "killed by signal " << signal << " (" << strsignal(signal) << ")";
+  else out << "still running";
+  return out.str();
+}
+
+bool TerminalModes::operator==(const TerminalModes& other) const {
+  return difference(other).empty();
+}
+
+bool TerminalModes::canonical() const { return (raw.c_lflag & ICANON) != 0; }
+bool TerminalModes::echoing() const { return (raw.c_lflag & ECHO) != 0; }
+
+std::string TerminalModes::difference(const TerminalModes& other) const {
+  std::ostringstream out;
+  auto flags = [&](const char* name, tcflag_t mine, tcflag_t theirs) {
+    if (mine != theirs)
+      out << name << " " << std::hex << mine << " vs " << theirs << std::dec << "; ";
+  };
+  flags("c_iflag", raw.c_iflag, other.raw.c_iflag);
+  flags("c_oflag", raw.c_oflag, other.raw.c_oflag);
+  flags("c_cflag", raw.c_cflag, other.raw.c_cflag);
+  flags("c_lflag", raw.c_lflag, other.raw.c_lflag);
+  for (int i = 0; i < NCCS; ++i)
+    if (raw.c_cc[i] != other.raw.c_cc[i])
+      out << "c_cc[" << i << "] " << int{raw.c_cc[i]} << " vs " << int{other.raw.c_cc[i]} << "; ";
+  if (cfgetispeed(&raw) != cfgetispeed(&other.raw)) out << "input speed; ";
+  if (cfgetospeed(&raw) != cfgetospeed(&other.raw)) out << "output speed; ";
+  return out.str();
+}
+
+std::ostream& operator<<(std::ostream& out, const TerminalModes& modes) {
+  return out << std::hex << "{iflag " << modes.raw.c_iflag << ", oflag " << modes.raw.c_oflag
+             << ", cflag " << modes.raw.c_cflag << ", lflag " << modes.raw.c_lflag << "}"
+             << std::dec;
+}
+
+PtySession::PtySession(PtyOptions options) {
+  // Writes to a pipe or terminal whose reader is gone must fail, not kill
+  // the test.
+  ::signal(SIGPIPE, SIG_IGN);
+
+  winsize size{};
+  size.ws_row = kRows;
+  size.ws_col = kColumns;
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+    throw std::runtime_error(std::string("openpty: ") + strerror(errno));
+  set_cloexec(master_);
+  set_cloexec(slave_);
+
+  // The modes a UTF-8 terminal starts in, with a few settings no program
+  // would pick itself, so that "restored" means "as found", not "sane".
+  termios modes{};
+  tcgetattr(slave_, &modes);
+  modes.c_iflag |= IUTF8;
+  modes.c_cc[VTIME] = 7;
+  modes.c_cc[VMIN] = 3;
+  tcsetattr(slave_, TCSANOW, &modes);
+  tcgetattr(slave_, &modes_before_.raw);
+
+  int stdin_pipe[2] = {-1, -1};
+  if (options.stdin_bytes) {
+    if (pipe(stdin_pipe) != 0) throw std::runtime_error("pipe");
+    set_cloexec(stdin_pipe[1]);
+    // The bytes fit the pipe's buffer; the write end closes at once.
+    const std::string& bytes = *options.stdin_bytes;
+    if (write(stdin_pipe[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      throw std::runtime_error("stdin pipe write");
+    close(stdin_pipe[1]);
+  }
+
+  int events[2];
+  if (pipe(events) != 0) throw std::runtime_error("pipe");
+  set_cloexec(events[0]);
+  set_cloexec(events[1]);
+
+  vterm_ = vterm_new(kRows, kColumns);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, VtermCallbacks::output, this);
+  vscreen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_enable_altscreen(vscreen_, 1);
+  vterm_screen_set_callbacks(vscreen_, &kScreenCallbacks, this);
+  vterm_screen_reset(vscreen_, 1);
+
+  shell_pid_ = fork();
+  if (shell_pid_ < 0) throw std::runtime_error("fork");
+  if (shell_pid_ == 0) {
+    close(events[0]);
+    run_shell(master_, slave_, events[1], options, stdin_pipe[0]);
+  }
+  close(events[1]);
+  if (stdin_pipe[0] >= 0) close(stdin_pipe[0]);
+  events_ = events[0];
+
+  Event event{};
+  ssize_t n;
+  while ((n = read(events_, &event, sizeof event)) < 0 && errno == EINTR) {
+  }
+  if (n != sizeof event || event.kind != kPid) throw std::runtime_error("no program started");
+  program_pid_ = event.value;
+  fcntl(events_, F_SETFL, fcntl(events_, F_GETFL) | O_NONBLOCK);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtySession::~PtySession() {
+  if (!ended_ && program_pid_ > 0) {
+    kill(-program_pid_, SIGKILL);
+    kill(-program_pid_, SIGCONT);
+  }
+  if (shell_pid_ > 0) {
+    kill(shell_pid_, SIGKILL);
+    int status = 0;
+    while (waitpid(shell_pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (!ended_ && program_pid_ > 0) {
+    // The program is the shell's child; once the shell is gone it is reaped
+    // by whoever inherits it. Make sure it is dead.
+    kill(program_pid_, SIGKILL);
+  }
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+  if (events_ >= 0) close(events_);
+  if (vterm_ != nullptr) vterm_free(vterm_);
+}
+
+void PtySession::type(std::string_view bytes) {
+  while (!bytes.empty() && master_ >= 0) {
+    const ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        // The terminal's input queue is full: let the program catch up.
+        pump(std::chrono::milliseconds(10));
+        continue;
+      }
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::string PtySession::row(int row) const {
+  VTermScreenCell cells[kColumns];
+  for (int col = 0; col < kColumns; ++col) {
+    VTermPos pos{row - 1, col};
+    std::memset(&cells[col], 0, sizeof cells[col]);
+    vterm_screen_get_cell(vscreen_, pos, &cells[col]);
+  }
+  return cells_text(cells, kColumns);
+}
+
+std::vector<std::string> PtySession::screen() const {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= kRows; ++r) rows.push_back(row(r));
+  return rows;
+}
+
+std::vector<std::string> PtySession::all_lines() const {
+  std::vector<std::string> lines = scrollback_;
+  for (int r = 1; r <= kRows; ++r) lines.push_back(row(r));
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::string PtySession::dump() const {
+  std::ostringstream out;
+  out << "screen (" << bells_ << " bells, program " << (ended_ ? status_.describe() : "running")
+      << "):\n";
+  for (int r = 1; r <= kRows; ++r) out << (r < 10 ? " " : "") << r << "|" << row(r) << "\n";
+  return out.str();
+}
+
+std::string_view PtySession::output_since(std::size_t mark) const {
+  std::string_view all = transcript_;
+  return mark >= all.size() ? std::string_view{} : all.substr(mark);
+}
+
+void PtySession::feed(const char* bytes, std::size_t length) {
+  transcript_.append(bytes, length);
+  vterm_input_write(vterm_, bytes, length);
+  vterm_screen_flush_damage(vscreen_);
+}
+
+void PtySession::read_master() {
+  if (master_ < 0) return;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+      feed(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return;  // EAGAIN: nothing more for now; EIO: no slave left
+  }
+}
+
+void PtySession::read_events() {
+  Event event{};
+  for (;;) {
+    const ssize_t n = read(events_, &event, sizeof event);
+    if (n != sizeof event) return;
+    if (event.kind != kStatus) continue;
+    const int status = event.value;
+    if (WIFSTOPPED(status)) {
+      stopped_ = true;
+    } else if (WIFCONTINUED(status)) {
+      stopped_ = false;
+    } else {
+      ended_ = true;
+      stopped_ = false;
+      status_.exited = WIFEXITED(status);
+      status_.code = status_.exited ? WEXITSTATUS(status) : 0;
+      status_.signaled = WIFSIGNALED(status);
+      status_.signal = status_.signaled ? WTERMSIG(status) : 0;
+    }
+  }
+}
+
+void PtySession::pump(std::chrono::milliseconds timeout) {
+  pollfd fds[2] = {{events_, POLLIN, 0}, {master_, POLLIN, 0}};
+  const nfds_t count = master_ >= 0 ? 2 : 1;
+  poll(fds, count, static_cast<int>(timeout.count()));
+  read_master();
+  read_events();
+}
+
+bool PtySession::wait_for(const std::function<bool()>& done, std::chrono::milliseconds guard) {
+  const auto give_up = Clock::now() + guard;
+  // After the program has ended its last output may still be on its way
+  // through the terminal; a short grace before calling it missing.
+  std::optional<Clock::time_point> ended_at;
+  for (;;) {
+    if (done()) return true;
+    const auto now = Clock::now();
+    if (now >= give_up) return false;
+    if (ended_) {
+      if (!ended_at) ended_at = now;
+      else if (now - *ended_at > std::chrono::milliseconds(1000)) return false;
+    }
+    pump(std::chrono::milliseconds(20));
+  }
+}
+
+bool PtySession::wait_row(int r, std::string_view text, std::chrono::milliseconds guard) {
+  return wait_for([&] { return row(r) == text; }, guard);
+}
+
+std::optional<int> PtySession::wait_row_starting(int from, std::string_view prefix,
+                                                 std::chrono::milliseconds guard) {
+  std::optional<int> found;
+  wait_for(
+      [&] {
+        for (int r = from; r <= kRows; ++r)
+          if (row(r).starts_with(prefix)) {
+            found = r;
+            return true;
+          }
+        return false;
+      },
+      guard);
+  return found;
+}
+
+std::optional<ProcessStatus> PtySession::wait_exit(std::chrono::milliseconds guard) {
+  const auto give_up = Clock::now() + guard;
+  while (!ended_ && Clock::now() < give_up) pump(std::chrono::milliseconds(20));
+  if (!ended_) return std::nullopt;
+  // Whatever the program wrote last.
+  pump(std::chrono::milliseconds(0));
+  return status_;
+}
+
+bool PtySession::wait_stopped(std::chrono::milliseconds guard) {
+  return wait_for([&] { return stopped_ || ended_; }, guard) && stopped_;
+}
+
+void PtySession::settle(std::chrono::milliseconds quiet) {
+  auto until = Clock::now() + quiet;
+  const auto give_up = Clock::now() + kGuard;
+  while (Clock::now() < until && Clock::now() < give_up) {
+    const std::size_t before = transcript_.size();
+    pump(std::chrono::milliseconds(10));
+    if (transcript_.size() != before) until = Clock::now() + quiet;
+  }
+}
+
+void PtySession::signal(int sig) {
+  if (program_pid_ > 0) kill(-program_pid_, sig);
+}
+
+void PtySession::hangup() {
+  read_master();
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
+TerminalModes PtySession::modes_now() const {
+  TerminalModes modes;
+  tcgetattr(slave_, &modes.raw);
+  return modes;
+}
+
+}  // namespace velundra::e2e

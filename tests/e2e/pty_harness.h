@@ -1,0 +1,142 @@
+// The real program under a pseudo-terminal of 80x25, its screen emulated by
+// libvterm. A small stand-in for a job-control shell sits between the test
+// and the program, so that the program runs as the foreground job of its own
+// session (as it does at a real terminal) and job-control stops work.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace velundra::e2e {
+
+// How a child process ended or changed state, as waitpid reports it.
+struct ProcessStatus {
+  bool exited = false;    // ended through exit with `code`
+  int code = 0;
+  bool signaled = false;  // killed by `signal`
+  int signal = 0;
+
+  bool success() const { return exited && code == 0; }
+  std::string describe() const;
+};
+
+// The termios fields that a program may change; compared as a whole.
+struct TerminalModes {
+  termios raw{};
+
+  bool operator==(const TerminalModes& other) const;
+  bool canonical() const;
+  bool echoing() const;
+  // The fields that differ from `other`, for failure messages.
+  std::string difference(const TerminalModes& other) const;
+};
+
+std::ostream& operator<<(std::ostream& out, const TerminalModes& modes);
+
+struct PtyOptions {
+  // Standard input from a pipe holding these bytes (then closed) instead of
+  // the terminal; the terminal stays the controlling terminal.
+  std::optional<std::string> stdin_bytes;
+  // When the terminal hangs up, the stand-in shell passes SIGHUP on to the
+  // program as a shell does; false leaves the program to find the dead
+  // terminal by itself.
+  bool forward_hangup = true;
+};
+
+class PtySession {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  // Only a guard against a hang; no test passes or fails on how fast the
+  // program is.
+  static constexpr std::chrono::milliseconds kGuard{10000};
+
+  explicit PtySession(PtyOptions options = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Keys and text typed at the terminal.
+  void type(std::string_view bytes);
+
+  // Row `row` (1 to 25) as UTF-8, blanks on the right trimmed.
+  std::string row(int row) const;
+  std::vector<std::string> screen() const;
+  // Lines that scrolled off the top, oldest first, then the screen's rows;
+  // trailing empty rows dropped.
+  std::vector<std::string> all_lines() const;
+  std::string dump() const;  // the screen, numbered, for failure messages
+
+  int bells() const { return bells_; }
+  bool used_alternate_screen() const { return altscreen_seen_; }
+  // Every byte the program wrote to the terminal, echo included.
+  const std::string& transcript() const { return transcript_; }
+  std::size_t mark() const { return transcript_.size(); }
+  std::string_view output_since(std::size_t mark) const;
+
+  // Pumps the program's output until `done` holds; false when the guard runs
+  // out or the program has ended (and its output is all read) without it.
+  bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds guard = kGuard);
+  bool wait_row(int row, std::string_view text, std::chrono::milliseconds guard = kGuard);
+  // The first row at or below `from` that starts with `prefix`, once one shows.
+  std::optional<int> wait_row_starting(int from, std::string_view prefix,
+                                       std::chrono::milliseconds guard = kGuard);
+  // Waits for the program to end; its status, or nothing on the guard.
+  std::optional<ProcessStatus> wait_exit(std::chrono::milliseconds guard = kGuard);
+  // Waits for the program to stop (job control); false on the guard or exit.
+  bool wait_stopped(std::chrono::milliseconds guard = kGuard);
+  // Reads output for a short while with nothing expected; used before
+  // checking that something has NOT happened, where a wrong program would
+  // already have shown it. A correct program passes however long this takes.
+  void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
+
+  bool running() const { return !ended_; }
+  bool stopped() const { return stopped_; }
+  pid_t pid() const { return program_pid_; }
+
+  // A signal to the program's process group.
+  void signal(int sig);
+  // The terminal hangs up: the master side closes.
+  void hangup();
+
+  // The modes of the terminal when the program started, and now.
+  const TerminalModes& modes_before() const { return modes_before_; }
+  TerminalModes modes_now() const;
+
+ private:
+  void pump(std::chrono::milliseconds timeout);
+  void read_master();
+  void read_events();
+  void feed(const char* bytes, std::size_t length);
+
+  friend struct VtermCallbacks;
+
+  int master_ = -1;
+  int slave_ = -1;
+  int events_ = -1;  // status reports from the stand-in shell
+  pid_t shell_pid_ = -1;
+  pid_t program_pid_ = -1;
+  bool ended_ = false;
+  bool stopped_ = false;
+  ProcessStatus status_;
+  TerminalModes modes_before_;
+
+  VTerm* vterm_ = nullptr;
+  VTermScreen* vscreen_ = nullptr;
+  int bells_ = 0;
+  bool altscreen_seen_ = false;
+  std::vector<std::string> scrollback_;
+  std::string transcript_;
+};
+
+}  // namespace velundra::e2e

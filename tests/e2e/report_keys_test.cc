@@ -1,0 +1,158 @@
+// The reports and the key waits after them, at a terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/entry_steps.h"
+#include "e2e/program_texts.h"
+#include "e2e/pty_harness.h"
+
+namespace velundra::e2e {
+namespace {
+
+// A run of the typical puzzle up to its first report.
+class AtFirstReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
+    ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+    reports = report_lines(kTypical);
+    ASSERT_EQ(reports.size(), static_cast<std::size_t>(kTypicalReports));
+  }
+
+  PtySession session;
+  std::vector<std::string> reports;
+};
+
+TEST_F(AtFirstReport, EscEndsWithTheCountSoFar) {
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.row(16), "") << "no closing total after ESC\n" << session.dump();
+  EXPECT_EQ(session.bells(), 1);
+  EXPECT_EQ(session.modes_now(), session.modes_before())
+      << session.modes_now().difference(session.modes_before());
+}
+
+// Single keys other than ESC: each answers one report, nothing is echoed.
+class OtherKey : public AtFirstReport, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OtherKey, AnswersOneReportWithoutEcho) {
+  session.type(GetParam());
+  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1]))) << session.dump();
+  session.settle();
+  EXPECT_EQ(session.row(16), "") << "one key, one report\n" << session.dump();
+  EXPECT_EQ(session.row(14), kTypicalFirstReport);
+  EXPECT_TRUE(session.running());
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_row(16, esc_total_line(2))) << session.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OtherKey,
+                         ::testing::Values("x", " ", "\r", "\t", "0", "\x7f", "\x01", "Q"));
+
+struct TwoCodeKey {
+  const char* name;
+  const char* bytes;
+};
+
+// Cursor and function keys come as two codes: the first answers this report,
+// the second the next one, which therefore does not wait; then a wait.
+class CursorKey : public AtFirstReport, public ::testing::WithParamInterface<TwoCodeKey> {};
+
+TEST_P(CursorKey, AnswersTwoReportsThenWaitsNeverExits) {
+  session.type(GetParam().bytes);
+  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2]))) << session.dump();
+  EXPECT_EQ(session.row(15), on_screen(reports[1]));
+  session.settle();
+  EXPECT_TRUE(session.running()) << session.dump();
+  EXPECT_EQ(session.row(17), "") << "a wait after the second report\n" << session.dump();
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_row(17, esc_total_line(3))) << session.dump();
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->success()) << status->describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CursorKey,
+    ::testing::Values(TwoCodeKey{"Up", "\x1b[A"}, TwoCodeKey{"Down", "\x1b[B"},
+                      TwoCodeKey{"Right", "\x1b[C"}, TwoCodeKey{"Left", "\x1b[D"},
+                      TwoCodeKey{"UpApplicationMode", "\x1bOA"}, TwoCodeKey{"Home", "\x1b[H"},
+                      TwoCodeKey{"End", "\x1b[F"}, TwoCodeKey{"Insert", "\x1b[2~"},
+                      TwoCodeKey{"Delete", "\x1b[3~"}, TwoCodeKey{"PageUp", "\x1b[5~"},
+                      TwoCodeKey{"PageDown", "\x1b[6~"}, TwoCodeKey{"F1", "\x1bOP"},
+                      TwoCodeKey{"F5", "\x1b[15~"}, TwoCodeKey{"F12", "\x1b[24~"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AtFirstReport, CompleteRunWithKeysTypedAhead) {
+  // 187 reports still to answer: three cursor keys answer two each.
+  std::string keys;
+  for (int i = 0; i < 3; ++i) keys += "\x1b[B";
+  keys += std::string(181, ' ');
+  session.type(keys);
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << "typed-ahead keys lost?\n" << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.bells(), kTypicalReports);
+  EXPECT_FALSE(session.used_alternate_screen());
+
+  // Everything stays in the scrollback: banner, entry, every report, total.
+  std::vector<std::string> expected = {kBannerTitle};
+  const std::vector<std::string> lines = session.all_lines();
+  ASSERT_GT(lines.size(), 3u);
+  expected.push_back(lines[1]);  // the credit line, checked elsewhere
+  expected.push_back(kBannerFiveSteps);
+  for (int k = 0; k <= 6; ++k) {
+    expected.push_back(entry_prompt(k) + std::to_string(kTypical[k]));
+    if (k == 0) expected.push_back("");
+  }
+  expected.push_back(kClosingLine1);
+  expected.push_back(kClosingLine2);
+  for (const std::string& report : reports)
+    for (const std::string& row : as_rows(report)) expected.push_back(row);
+  expected.push_back(total_line(kTypicalReports));
+  EXPECT_EQ(lines, expected) << session.dump();
+  EXPECT_EQ(session.modes_now(), session.modes_before())
+      << session.modes_now().difference(session.modes_before());
+}
+
+TEST(NoSolution, TotalZeroWithoutWaitOrClick) {
+  PtySession session;
+  ASSERT_TRUE(answer_range(session, {997, 1, 1, 1, 1, 1, 25}, 0, 6)) << session.dump();
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << "nothing to wait for\n" << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.row(14), total_line(0)) << session.dump();
+  EXPECT_EQ(session.bells(), 0);
+  EXPECT_EQ(session.modes_now(), session.modes_before())
+      << session.modes_now().difference(session.modes_before());
+}
+
+TEST(NumbersFromAPipe, KeysStillComeFromTheTerminal) {
+  PtyOptions options;
+  options.stdin_bytes = "523 3 7 2 9 4 75\n";
+  PtySession session(options);
+  const auto first = session.wait_row_starting(4, "komb.:");
+  ASSERT_TRUE(first) << session.dump();
+  EXPECT_EQ(session.row(*first), kTypicalFirstReport) << session.dump();
+  session.settle();
+  EXPECT_TRUE(session.running()) << "the report waits for a key\n" << session.dump();
+  ASSERT_LT(*first, PtySession::kRows);
+  EXPECT_EQ(session.row(*first + 1), "");
+  session.type("a");
+  ASSERT_TRUE(session.wait_row_starting(*first + 1, kTypicalSecondReportStart)) << session.dump();
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_row(*first + 2, esc_total_line(2))) << session.dump();
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.modes_now(), session.modes_before())
+      << session.modes_now().difference(session.modes_before());
+}
+
+}  // namespace
+}  // namespace velundra::e2e
