@@ -77,8 +77,8 @@ std::uint32_t level3_hits_scalar(const std::int32_t (&v)[4], std::int32_t target
 
 namespace {
 // Four 32-bit lanes: SSE2 on x86-64, NEON on ARM, plain code elsewhere.
-typedef std::uint32_t u32x4 __attribute__((vector_size(16)));
-typedef std::int32_t i32x4 __attribute__((vector_size(16)));
+using u32x4 [[gnu::vector_size(16)]] = std::uint32_t;
+using i32x4 [[gnu::vector_size(16)]] = std::int32_t;
 }  // namespace
 
 std::uint32_t level3_hits(const std::int32_t (&v)[4], std::int32_t target) {

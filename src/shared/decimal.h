@@ -19,16 +19,17 @@ inline constexpr char kDigitPairs[] =
 // gives the first of them. The caller provides room for 10 digits.
 inline char* digits_before(char* end, std::uint32_t v) {
   while (v >= 100) {
-    const std::uint32_t two = v % 100;
+    const std::size_t two = 2 * static_cast<std::size_t>(v % 100);
     v /= 100;
     end -= 2;
-    end[0] = kDigitPairs[2 * two];
-    end[1] = kDigitPairs[2 * two + 1];
+    end[0] = kDigitPairs[two];
+    end[1] = kDigitPairs[two + 1];
   }
   if (v >= 10) {
+    const std::size_t two = 2 * static_cast<std::size_t>(v);
     end -= 2;
-    end[0] = kDigitPairs[2 * v];
-    end[1] = kDigitPairs[2 * v + 1];
+    end[0] = kDigitPairs[two];
+    end[1] = kDigitPairs[two + 1];
   } else {
     *--end = static_cast<char>('0' + v);
   }
