@@ -31,8 +31,8 @@ void Screen::write(std::string_view bytes) {
   at_line_start_ = bytes.back() == '\n';
 }
 
-void Screen::after_input() {
-  if (!terminal_ && !at_line_start_) write("\n");
+void Screen::after_input(bool enter_echoed) {
+  if ((!terminal_ || !enter_echoed) && !at_line_start_) write("\n");
 }
 
 }  // namespace velundra

@@ -21,9 +21,11 @@ class Screen {
   void delline();
   void write(std::string_view bytes);  // already in the terminal's charset
 
-  // A line of input was read. A terminal's echo of its Enter took the cursor
-  // to the next line; a transcript gets that line break here instead.
-  void after_input();
+  // A number was read. When the terminal echoed the Enter that ended its
+  // line, the cursor already stands at the start of the next row; otherwise
+  // (input ended, input from a file, a transcript) the line break is
+  // written here, so what follows the prompt goes below it.
+  void after_input(bool enter_echoed);
 
  private:
   OutputBuffer& out_;

@@ -27,6 +27,7 @@ TerminalConsole::TerminalConsole(const Charset& charset)
       out_(STDOUT_FILENO, fail_standard_output),
       screen_(out_, isatty(STDOUT_FILENO) == 1),
       stdin_(STDIN_FILENO),
+      stdin_is_terminal_(isatty(STDIN_FILENO) == 1),
       numbers_(stdin_),
       keys_(tty_, charset.is_utf8()) {}
 
@@ -44,7 +45,7 @@ void TerminalConsole::write(std::string_view text) {
 ReadResult TerminalConsole::read_number(std::int32_t& value) {
   out_.flush();  // the prompt shows before the read
   const ReadResult r = numbers_.read(value);
-  screen_.after_input();
+  screen_.after_input(stdin_is_terminal_ && r != ReadResult::kEnded);
   return r;
 }
 

@@ -39,6 +39,7 @@ class TerminalConsole : public Console {
   OutputBuffer out_;
   Screen screen_;
   FdByteSource stdin_;
+  bool stdin_is_terminal_;  // typed lines are echoed, their Enter included
   NumberReader numbers_;
   Keyboard keys_;
 };

@@ -15,7 +15,8 @@ termios found_modes;
 termios key_modes;
 volatile std::sig_atomic_t key_mode_on = 0;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// SIGPIPE too: "velundra | head" at a terminal must not leave it without echo.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 // Modes are set only in the foreground: from the background tcsetattr would
 // stop us with SIGTTOU, and the shell owns the terminal then. The key modes

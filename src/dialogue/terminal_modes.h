@@ -10,7 +10,7 @@ namespace velundra {
 int open_controlling_terminal();
 
 // Non-canonical input without echo, signal keys kept. Installs the handlers
-// that restore the modes on SIGINT, SIGTERM, SIGHUP, SIGQUIT and around a
+// that restore the modes on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and around a
 // stop (SIGTSTP, SIGCONT). Switches with TCSANOW so typed-ahead keys stay.
 void enter_key_mode();
 

@@ -38,7 +38,7 @@ void entry_like(Screen& s) {
   s.gotoxy(1, 4);
   s.delline();
   s.write("prompt:");
-  s.after_input();
+  s.after_input(true);
   s.write("drawn");
   s.gotoxy(1, 6);
   s.delline();
@@ -67,6 +67,23 @@ TEST(Screen, TranscriptHasNoControlSequencesAndALineEach) {
             "next:\n"
             "line\n"
             "end\n");
+}
+
+// Without an echoed Enter (input ended, or came from a file) the cursor is
+// still after the prompt: a line break puts what follows below it.
+TEST(Screen, LineBreakAfterInputThatWasNotEchoed) {
+  const auto ops = [](bool echoed) {
+    return [echoed](Screen& s) {
+      s.gotoxy(1, 4);
+      s.write("prompt:");
+      s.after_input(echoed);
+      s.write("drawn");
+      s.after_input(echoed);
+    };
+  };
+  EXPECT_EQ(output(true, ops(true)), "\x1b[4;1Hprompt:drawn");
+  EXPECT_EQ(output(true, ops(false)), "\x1b[4;1Hprompt:\ndrawn\n");
+  EXPECT_EQ(output(false, ops(true)), "prompt:\ndrawn\n");
 }
 
 TEST(Screen, PositionsOffTheScreenAreIgnored) {

@@ -81,7 +81,7 @@ TEST_F(PtyTest, KeyModeIsNonCanonicalWithoutEchoWithSignals) {
 // Every signal that ends the program leaves the modes as they were found and
 // still ends it by that signal.
 TEST_F(PtyTest, EndingSignalsRestoreTheModes) {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
     SCOPED_TRACE(sig);
     const int status = in_child([sig] {
       // A core dump of the SIGQUIT child is of no use here.
