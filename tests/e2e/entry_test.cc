@@ -63,6 +63,8 @@ struct BoundsCase {
   std::string accepted;
 };
 
+void PrintTo(const BoundsCase& c, std::ostream* out) { *out << c.name; }
+
 class EntryBounds : public ::testing::TestWithParam<BoundsCase> {};
 
 TEST_P(EntryBounds, RejectedAskedAgainOnTheSameRowAcceptedTaken) {
@@ -79,10 +81,10 @@ TEST_P(EntryBounds, RejectedAskedAgainOnTheSameRowAcceptedTaken) {
   ASSERT_TRUE(session.wait_row(13, kClosingLine2)) << session.dump();
   EXPECT_EQ(session.row(entry_row(c.k)), entered(c.k, c.accepted)) << session.dump();
   EXPECT_EQ(session.row(12), kClosingLine1);
-  EXPECT_EQ(session.bells(), 0) << "no click for typed numbers";
   const RunEnd end = end_run(session);
   ASSERT_TRUE(end.status) << session.dump();
   EXPECT_TRUE(end.status->success()) << end.status->describe();
+  EXPECT_EQ(session.bells(), end.reports) << "no click for typed numbers";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,10 +147,10 @@ TEST(EntryDraws, SomeDrawnSomeTyped) {
   EXPECT_TRUE(drawn_value(session, 4));
   EXPECT_EQ(session.row(8), entered(3, "2"));
   EXPECT_EQ(session.row(11), entered(6, "75"));
-  EXPECT_EQ(session.bells(), 0) << "digits are drawn silently";
   const RunEnd end = end_run(session);
   ASSERT_TRUE(end.status) << session.dump();
   EXPECT_TRUE(end.status->success()) << end.status->describe();
+  EXPECT_EQ(session.bells(), end.reports) << "digits are drawn silently";
 }
 
 TEST(EntryLines, SeveralNumbersOnOneLineAnswerTheFollowingPrompts) {

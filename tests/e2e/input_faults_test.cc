@@ -54,6 +54,10 @@ TEST_P(EndOfInputAfter, RestDrawnRunCompletes) {
   for (int k = 0; k < given; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k) + std::to_string(kTypical[k]));
   for (int k = given; k <= 6; ++k) EXPECT_TRUE(drawn_in_range(session, k));
+  // No Enter moved the cursor down, yet the drawn target has its own row.
+  if (given == 0) {
+    EXPECT_TRUE(session.row(5).starts_with(kDrawnTarget)) << session.dump();
+  }
   expect_run_completes(session, 1);
 }
 
@@ -67,6 +71,8 @@ struct PromptFault {
   std::string typed;
   std::string name;
 };
+
+void PrintTo(const PromptFault& c, std::ostream* out) { *out << c.name; }
 
 std::vector<PromptFault> at_every_prompt(const std::vector<std::pair<std::string, std::string>>& faults) {
   std::vector<PromptFault> cases;
@@ -178,6 +184,9 @@ TEST_P(OutOfRangeThenEndOfInput, DrawnRunCompletes) {
   ASSERT_TRUE(session.wait_for([&] { return session.row(13) == kClosingLine2; }))
       << "no read may wait once the input has ended\n" << session.dump();
   for (int j = k; j <= 6; ++j) EXPECT_TRUE(drawn_in_range(session, j));
+  if (k == 0) {
+    EXPECT_TRUE(session.row(5).starts_with(kDrawnTarget)) << session.dump();
+  }
   expect_run_completes(session, 1);
 }
 

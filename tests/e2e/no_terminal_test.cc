@@ -53,6 +53,8 @@ struct StreamCase {
   Stream out;
 };
 
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
+
 class WithoutTerminal : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(WithoutTerminal, EveryReportNoControlSequencesNoWait) {

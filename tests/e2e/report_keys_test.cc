@@ -59,6 +59,8 @@ struct TwoCodeKey {
   const char* bytes;
 };
 
+void PrintTo(const TwoCodeKey& key, std::ostream* out) { *out << key.name; }
+
 // Cursor and function keys come as two codes: the first answers this report,
 // the second the next one, which therefore does not wait; then a wait.
 class CursorKey : public AtFirstReport, public ::testing::WithParamInterface<TwoCodeKey> {};
@@ -89,10 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AtFirstReport, CompleteRunWithKeysTypedAhead) {
-  // 187 reports still to answer: three cursor keys answer two each.
+  // Every report waits, the last one too: 188 answers, three cursor keys
+  // giving two each.
   std::string keys;
   for (int i = 0; i < 3; ++i) keys += "\x1b[B";
-  keys += std::string(181, ' ');
+  keys += std::string(182, ' ');
   session.type(keys);
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << "typed-ahead keys lost?\n" << session.dump();

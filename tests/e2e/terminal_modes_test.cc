@@ -31,6 +31,8 @@ struct WayOut {
   bool success;  // ends with status 0
 };
 
+void PrintTo(const WayOut& c, std::ostream* out) { *out << c.name; }
+
 // Ways out while the program waits for a key after the first report.
 class WayOutAtKeyWait : public ::testing::TestWithParam<WayOut> {};
 
@@ -98,6 +100,8 @@ struct Stop {
   std::function<void(PtySession&)> act;
 };
 
+void PrintTo(const Stop& c, std::ostream* out) { *out << c.name; }
+
 // A stop at the key wait gives the terminal back as found; after SIGCONT the
 // wait goes on in key mode.
 class StopAtKeyWait : public ::testing::TestWithParam<Stop> {};
@@ -135,6 +139,8 @@ struct Hangup {
   bool at_key_wait;     // else while a number is asked
   bool forward_hangup;  // the session's shell passes SIGHUP on
 };
+
+void PrintTo(const Hangup& c, std::ostream* out) { *out << c.name; }
 
 // The terminal goes away: the program ends promptly instead of waiting or
 // spinning on a dead terminal.
