@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ const SpecialKey kSpecialKeys[] = {
     {"F1 Linux", "\x1b[[A", 59},       {"F2 Linux", "\x1b[[B", 60},
     {"F5 Linux", "\x1b[[E", 63},
 };
+
+void PrintTo(const SpecialKey& k, std::ostream* os) { *os << k.name; }
 
 class SpecialKeyTest : public ::testing::TestWithParam<SpecialKey> {};
 

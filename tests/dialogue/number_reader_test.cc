@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ const Case kCases[] = {
     {"many digits, negative", "-99999999999999999999\n", {{N, kMin}}},
     {"wrapping digits are not taken mod 2^32", "4294967297\n", {{N, kMax}}},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class NumberReaderTest : public ::testing::TestWithParam<Case> {};
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -124,17 +125,22 @@ TEST(OutputBuffer, WritesOnlyWhenFullOrFlushed) {
 }
 
 TEST(OutputBuffer, LongTextIsCutIntoBufferfuls) {
-  Pipe p;
+  // A file rather than a pipe: it takes all of it without a reader.
+  char name[] = "/tmp/velundra_output_XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  unlink(name);
   const std::string text(OutputBuffer::kCapacity * 2 + 17, 'x');
-  std::string got;
   {
-    OutputBuffer out(p.write_end(), must_not_fail);
-    // The pipe holds 64 KiB on Linux, enough for all of it.
+    OutputBuffer out(fd, must_not_fail);
     out.append(text);
     out.flush();
   }
-  p.close_write();
-  EXPECT_EQ(p.drain(), text);
+  std::string got(text.size() + 1, '\0');
+  ASSERT_EQ(pread(fd, got.data(), got.size(), 0), static_cast<ssize_t>(text.size()));
+  got.resize(text.size());
+  EXPECT_EQ(got, text);
+  close(fd);
 }
 
 // A full disk is an error that must not pass for success.
