@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (preset "fuzz": clang++, libFuzzer, ASan, UBSan) and
+# runs each of them for the given number of seconds, 60 by default, on a
+# scratch copy of its corpus, so that the tree stays as it is. Fails when any
+# target finds a crash, a failed property, a leak or a hang; the inputs that
+# did it are kept in build/fuzz/findings/<target>/.
+#
+#   scripts/fuzz.sh [seconds]
+set -euo pipefail
+
+seconds="${1:-60}"
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: $0 [seconds per target, default 60]" >&2
+  exit 2
+fi
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+targets=(number_reader_fuzz key_decoder_fuzz whole_run_fuzz)
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+findings="$root/build/fuzz/findings"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+failed=()
+for t in "${targets[@]}"; do
+  bin="$root/build/fuzz/fuzz/$t"
+  corpus="$work/$t/corpus"
+  artifacts="$work/$t/artifacts"
+  mkdir -p "$corpus" "$artifacts"
+  cp -R "$root/fuzz/corpus/$t/." "$corpus/"
+
+  echo "== $t: ${seconds}s"
+  rc=0
+  # -timeout only catches hangs: a whole run takes milliseconds.
+  (cd "$work/$t" && "$bin" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus") \
+      >"$work/$t/log" 2>&1 || rc=$?
+
+  if [[ $rc -ne 0 ]] || [[ -n "$(ls -A "$artifacts")" ]]; then
+    failed+=("$t")
+    echo "!! $t found something (exit status $rc):"
+    grep -E 'property failed|ERROR|SUMMARY|Test unit written|deadly signal|timeout' \
+      "$work/$t/log" | head -n 20 || true
+    mkdir -p "$findings/$t"
+    cp -R "$artifacts/." "$findings/$t/"
+    cp "$work/$t/log" "$findings/$t/log"
+    echo "   inputs and log kept in $findings/$t/"
+  else
+    grep -E '^stat::number_of_executed_units|^Done ' "$work/$t/log" | tail -n 1 || true
+  fi
+done
+
+if [[ ${#failed[@]} -ne 0 ]]; then
+  echo "fuzzing failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "fuzzing: no findings"
