@@ -115,6 +115,10 @@ DecodedKey plain(const unsigned char* b, std::size_t n, int waited_ms, bool utf8
   }
   std::uint32_t cp = lead & (0x7F >> len);
   for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (b[k] & 0x3F);
+  // An overlong form (ESC or 0 hidden in three bytes, say) or a surrogate is
+  // no character: its bytes are keys one by one, so it can never stop a run.
+  static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return one(lead, 1);
   // Codes are 0 to 255: characters beyond Latin-1 are given as '?'.
   return one(cp <= 0xFF ? static_cast<int>(cp) : '?', len);
 }

@@ -186,6 +186,18 @@ TEST(KeyDecoder, BrokenUtf8GivesItsBytesOneByOne) {
   EXPECT_EQ(codes(d), std::vector<int>{0x80});
 }
 
+TEST(KeyDecoder, OverlongAndSurrogateFormsAreNoCharacter) {
+  // ESC and 0 written in more bytes than they need must not read as ESC or
+  // as the start of a scan code; neither may a surrogate or a code past U+10FFFF.
+  for (const std::string bytes :
+       {"\xe0\x80\x9b", "\xe0\x80\x80", "\xc0\x9b", "\xc1\xbf", "\xf0\x80\x80\x9b",
+        "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
+    const DecodedKey d = decode(bytes);
+    EXPECT_EQ(d.consumed, 1u) << testing::PrintToString(bytes);
+    EXPECT_EQ(codes(d), std::vector<int>{static_cast<unsigned char>(bytes[0])});
+  }
+}
+
 TEST(KeyDecoder, SingleByteCharsetGivesEveryByte) {
   const DecodedKey d = decode("\xc3\xa7", 0, /*utf8=*/false);
   EXPECT_EQ(d.consumed, 1u);
