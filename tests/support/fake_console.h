@@ -27,7 +27,11 @@ class FakeConsole : public Console {
 
   void clrscr() override { out += "<clr>"; }
   void gotoxy(int column, int row) override {
-    out += "<" + std::to_string(column) + "," + std::to_string(row) + ">";
+    out += '<';
+    out += std::to_string(column);
+    out += ',';
+    out += std::to_string(row);
+    out += '>';
   }
   void delline() override { out += "<del>"; }
   void write(std::string_view text) override { out.append(text); }
