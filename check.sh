@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds Velundra and runs every test: the release build, then the whole suite
-# again under AddressSanitizer and UBSan, the style checks, the package check
+# Builds Velundra and runs every test: the release build, the whole suite again
+# under AddressSanitizer and UBSan, the Debian package check, the style checks
 # and a bounded fuzzing run. Installs what the tests need on a fresh machine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/deps.sh g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-  libvterm-dev valgrind locales
+  libvterm-dev valgrind locales groff-base dpkg-dev clang clang-format clang-tidy \
+  libclang-rt-14-dev
 
 jobs=$(nproc)
 
@@ -19,5 +20,8 @@ echo "== the same tests under AddressSanitizer and UBSan"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+echo "== the Debian package"
+scripts/check-package.sh build/release
 
 echo "check.sh: all passed"
