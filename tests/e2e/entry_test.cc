@@ -170,6 +170,17 @@ TEST(EntryLines, SeveralNumbersOnOneLineAnswerTheFollowingPrompts) {
   EXPECT_TRUE(status->success()) << status->describe();
 }
 
+TEST(EntryLines, OutOfRangeInALineAskedAgainAndAnsweredFromTheLine) {
+  PtySession session;
+  ASSERT_TRUE(answer(session, 0, "523 3 12 7 2 9 4 75")) << session.dump();
+  const auto report = session.wait_row_starting(11, "komb.:");
+  ASSERT_TRUE(report) << session.dump();
+  EXPECT_EQ(session.row(*report), kTypicalFirstReport) << session.dump();
+  EXPECT_EQ(session.row(7), digit_prompt(2)) << "12 rejected, 7 taken from the line";
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_exit());
+}
+
 TEST(EntryLines, ALineWithSomeNumbersThenTheRestWaitedFor) {
   PtySession session;
   ASSERT_TRUE(answer(session, 0, "523 3 7")) << session.dump();

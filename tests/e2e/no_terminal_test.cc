@@ -104,6 +104,15 @@ TEST(WithoutTerminalRuns, AllNumbersOnOneLine) {
   EXPECT_EQ(lines.back(), total_line(104));
 }
 
+TEST(WithoutTerminalRuns, CarriageReturnsAreWhiteSpace) {
+  PipeRun run;
+  run.input = "523\r\n3\r\n7\r\n2\r\n9\r\n4\r\n75\r\n";
+  const PipeResult result = run_without_terminal(run);
+  ASSERT_TRUE(result.status);
+  EXPECT_TRUE(result.status->success()) << result.status->describe();
+  EXPECT_EQ(reports_in(split_lines(result.out)), report_lines(kTypical));
+}
+
 TEST(WithoutTerminalRuns, NoSolutionTotalZero) {
   PipeRun run;
   run.input = "997\n1\n1\n1\n1\n1\n25\n";
@@ -114,6 +123,20 @@ TEST(WithoutTerminalRuns, NoSolutionTotalZero) {
   EXPECT_TRUE(reports_in(lines).empty());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), total_line(0));
+}
+
+TEST(WithoutTerminalRuns, TotalCountsEveryReportPastSixteenBits) {
+  PipeRun run;
+  run.input = "100 1 1 1 1 1 100\n";
+  const PipeResult result = run_without_terminal(run);
+  ASSERT_TRUE(result.status);
+  EXPECT_TRUE(result.status->success()) << result.status->describe();
+  const std::vector<std::string> lines = split_lines(result.out);
+  const std::vector<std::string> reports = reports_in(lines);
+  EXPECT_EQ(reports.size(), 110010u);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_TRUE(reports.back().starts_with("komb.:656100, (*)islem: ")) << reports.back();
+  EXPECT_EQ(lines.back(), total_line(static_cast<long>(reports.size())));
 }
 
 // The values the output shows as drawn, by number (0 target, 1 to 5 digits,
@@ -184,6 +207,24 @@ TEST(WithoutTerminalRuns, OutOfRangeThenEndOfInputDrawsIt) {
   EXPECT_TRUE(result.status->success()) << result.status->describe();
   const Puzzle drawn = drawn_values(split_lines(result.out));
   EXPECT_TRUE(drawn[6] == 25 || drawn[6] == 50 || drawn[6] == 75) << drawn[6];
+}
+
+TEST(WithoutTerminalRuns, GarbageRightAfterANumberIsTheNextPromptsNoNumber) {
+  // 523 ends at the x; the x and the rest of its line are no number for the
+  // first digit, which is drawn; the lines after answer digits 2 to 5 and the
+  // sixth.
+  PipeRun run;
+  run.input = "523x 8\n7\n2\n9\n4\n75\n";
+  const PipeResult result = run_without_terminal(run);
+  ASSERT_TRUE(result.status);
+  EXPECT_TRUE(result.status->success()) << result.status->describe();
+  const std::vector<std::string> lines = split_lines(result.out);
+  const Puzzle drawn = drawn_values(lines);
+  ASSERT_GE(drawn[1], 1) << result.out.substr(0, 2000);
+  ASSERT_LE(drawn[1], 9);
+  Puzzle puzzle = kTypical;
+  puzzle[1] = drawn[1];
+  EXPECT_EQ(reports_in(lines), report_lines(puzzle));
 }
 
 TEST(WithoutTerminalRuns, GarbageAfterOutOfRangeDoesNotRepeatWithoutEnd) {

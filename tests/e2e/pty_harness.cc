@@ -285,15 +285,17 @@ PtySession::~PtySession() {
     kill(-program_pid_, SIGCONT);
   }
   if (shell_pid_ > 0) {
-    kill(shell_pid_, SIGKILL);
+    // The shell ends once it has reaped the program; it is killed only if
+    // that does not happen.
     int status = 0;
-    while (waitpid(shell_pid_, &status, 0) < 0 && errno == EINTR) {
+    const auto give_up = Clock::now() + std::chrono::seconds(2);
+    pid_t got = 0;
+    while ((got = waitpid(shell_pid_, &status, WNOHANG)) == 0 && Clock::now() < give_up)
+      usleep(2000);
+    if (got == 0) {
+      kill(shell_pid_, SIGKILL);
+      waitpid(shell_pid_, &status, 0);
     }
-  }
-  if (!ended_ && program_pid_ > 0) {
-    // The program is the shell's child; once the shell is gone it is reaped
-    // by whoever inherits it. Make sure it is dead.
-    kill(program_pid_, SIGKILL);
   }
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);

@@ -123,6 +123,18 @@ TEST_F(AtFirstReport, CompleteRunWithKeysTypedAhead) {
       << session.modes_now().difference(session.modes_before());
 }
 
+TEST_F(AtFirstReport, KeysTypedAheadEndingInEsc) {
+  // The ESC comes last, nothing after it: it ends the run at the third report.
+  session.type("a \x1b");
+  ASSERT_TRUE(session.wait_row(17, esc_total_line(3))) << session.dump();
+  EXPECT_EQ(session.row(15), on_screen(reports[1]));
+  EXPECT_EQ(session.row(16), on_screen(reports[2]));
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.bells(), 3);
+}
+
 TEST(NoSolution, TotalZeroWithoutWaitOrClick) {
   PtySession session;
   ASSERT_TRUE(answer_range(session, {997, 1, 1, 1, 1, 1, 25}, 0, 6)) << session.dump();
