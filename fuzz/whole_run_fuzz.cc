@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/generator.h"
 #include "dialogue/number_reader.h"
 #include "dialogue/program.h"
 #include "fuzz_check.h"
@@ -47,10 +48,49 @@ bool take(std::string_view& s, std::string_view prefix) {
   return true;
 }
 
+// The puzzle that the entry must come to for this input and clock, worked
+// out from the entry's rules alone: each number asked while it is out of
+// range, a 0 or a first unanswered prompt drawn, an ended input drawn too
+// (nothing can replace an out-of-range entry then), first and sixth
+// exchanged at the end.
+struct Puzzle {
+  std::int32_t target = 0;
+  std::int32_t numbers[6] = {};
+  std::size_t reads = 0;
+  bool sixth_drawn = false;
+};
+
+Puzzle expected_puzzle(const std::uint8_t* data, std::size_t size, std::uint32_t clock) {
+  MemorySource source(data, size);
+  NumberReader reader(source);
+  seed_generator(clock & 0xFFFFu);
+  Puzzle p;
+  auto ask = [&](std::int32_t& v, std::int32_t lo, std::int32_t hi, auto draw) {
+    bool drawn = false;
+    while (!in(v, lo, hi)) {
+      ++p.reads;
+      if (reader.read(v) == ReadResult::kEnded) v = 0;
+      if (v == 0) {
+        v = draw();
+        drawn = true;
+      }
+    }
+    return drawn;
+  };
+  ask(p.target, 100, 999, [] { return random(900) + 100; });
+  for (int j = 0; j < 5; ++j) ask(p.numbers[j], 1, 9, [] { return random(9) + 1; });
+  p.sixth_drawn = ask(p.numbers[5], 25, 100, [] { return random(3) * 25 + 25; });
+  const std::int32_t first = p.numbers[0];
+  p.numbers[0] = p.numbers[5];
+  p.numbers[5] = first;
+  return p;
+}
+
 class FuzzConsole : public Console {
  public:
   FuzzConsole(const std::uint8_t* data, std::size_t size, std::uint32_t clock)
-      : source_(data, size), reader_(source_), size_(size), clock_(clock) {}
+      : source_(data, size), reader_(source_), size_(size), clock_(clock),
+        want_(expected_puzzle(data, size, clock)) {}
 
   void clrscr() override { line_.clear(); }
   void gotoxy(int, int) override { line_.clear(); }
@@ -79,10 +119,13 @@ class FuzzConsole : public Console {
     // One key wait per report, right after its line, while l still holds
     // the number that the line shows.
     FUZZ_CHECK(++keys_ == reports_);
+    FUZZ_CHECK(clicks_ == reports_);  // the click comes before the wait
     FUZZ_CHECK(l == last_komb_);
     return ' ';
   }
-  void sound(int) override {}
+  void sound(int hz) override {
+    if (hz == 1000) ++clicks_;
+  }
   void nosound() override {}
   void delay(int) override {}
   std::uint32_t clock_seconds() override { return clock_; }
@@ -94,6 +137,13 @@ class FuzzConsole : public Console {
     FUZZ_CHECK(in(usayi, 100, 999));
     FUZZ_CHECK(in(sayi[0], 25, 100));
     for (int i = 1; i < 6; ++i) FUZZ_CHECK(in(sayi[i], 1, 9));
+    // And it is the puzzle that the input and the draws make.
+    FUZZ_CHECK(usayi == want_.target);
+    for (int i = 0; i < 6; ++i) FUZZ_CHECK(sayi[i] == want_.numbers[i]);
+    FUZZ_CHECK(reads_ == want_.reads);
+    // Only the draw of the sixth number clicks during the entry.
+    FUZZ_CHECK(clicks_ == (want_.sixth_drawn ? 1u : 0u));
+    clicks_ = 0;
     key_mode_ = true;
     usayi_ = usayi;
     for (int i = 0; i < 6; ++i) sayi_[i] = sayi[i];
@@ -113,6 +163,7 @@ class FuzzConsole : public Console {
     FUZZ_CHECK(l == 656101);
     FUZZ_CHECK(static_cast<std::size_t>(l2) == reports_);
     FUZZ_CHECK(keys_ == reports_);
+    FUZZ_CHECK(clicks_ == reports_);  // a click with every report
     FUZZ_CHECK(usayi == usayi_);
     for (int i = 0; i < 6; ++i) FUZZ_CHECK(sayi[i] == sayi_[i]);
     const std::string total = "Toplam " + std::to_string(reports_) + " tane bulundu.";
@@ -170,6 +221,8 @@ class FuzzConsole : public Console {
   std::size_t reads_ = 0;
   std::size_t keys_ = 0;
   std::size_t reports_ = 0;
+  std::size_t clicks_ = 0;
+  Puzzle want_;
   std::int32_t last_komb_ = 0;
   std::int32_t usayi_ = 0;
   std::int32_t sayi_[6] = {};
