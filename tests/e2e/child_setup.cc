@@ -4,6 +4,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace velundra::e2e {
 
 void reset_signals() {
@@ -23,14 +27,15 @@ void exec_program() {
   setrlimit(RLIMIT_CORE, &no_core);
   char binary[] = VELUNDRA_BINARY;
   char* argv[] = {binary, nullptr};
-  char term[] = "TERM=xterm";
-  char lang[] = "LANG=C.UTF-8";
-  char lc_all[] = "LC_ALL=C.UTF-8";
-  char columns[] = "COLUMNS=80";
-  char lines[] = "LINES=25";
-  char path[] = "PATH=/usr/bin:/bin";
-  char* envp[] = {term, lang, lc_all, columns, lines, path, nullptr};
-  execve(binary, argv, envp);
+  std::vector<std::string> environment = {"TERM=xterm", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                                          "COLUMNS=80", "LINES=25", "PATH=/usr/bin:/bin"};
+  // A sanitizer build of the program reads its options as the test run set them.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  execve(binary, argv, envp.data());
   _exit(127);
 }
 

@@ -1,7 +1,5 @@
 #include "e2e/entry_steps.h"
 
-#include <regex>
-
 namespace velundra::e2e {
 
 bool answer(PtySession& session, int k, std::string_view typed) {
@@ -30,23 +28,16 @@ bool asked_again(PtySession& session, int k, std::string_view typed) {
 }
 
 std::optional<long> drawn_value(const PtySession& session, int k) {
-  std::smatch match;
   if (k == 0) {
     // Below the prompt, or after it when no Enter moved the cursor down.
-    static const std::regex target("Ulaşılması gereken sayi ([0-9]+)$");
-    for (int r : {4, 5}) {
-      const std::string row = session.row(r);
-      if (std::regex_search(row, match, target)) return std::stol(match[1]);
-    }
+    for (int r : {4, 5})
+      if (const auto value = number_after(session.row(r), kDrawnTarget)) return value;
     return std::nullopt;
   }
   const std::string row = session.row(entry_row(k));
   const std::string prefix = k == 6 ? std::string(kDrawnSixth) : drawn_digit(k);
   if (!row.starts_with(prefix)) return std::nullopt;
-  static const std::regex number("^[0-9]+$");
-  const std::string rest = row.substr(prefix.size());
-  if (!std::regex_match(rest, number)) return std::nullopt;
-  return std::stol(rest);
+  return number_after(row, prefix);
 }
 
 RunEnd end_run(PtySession& session) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,14 +143,11 @@ TEST(WithoutTerminalRuns, TotalCountsEveryReportPastSixteenBits) {
 Puzzle drawn_values(const std::vector<std::string>& lines) {
   Puzzle drawn;
   drawn.fill(-1);
-  static const std::regex target("Ulaşılması gereken sayi ([0-9]+)$");
-  static const std::regex digit("(?:^|:)([1-5])\\. rakam:([0-9]+)$");
-  static const std::regex sixth("6\\. sayı:([0-9]+)$");
-  std::smatch m;
   for (const std::string& line : lines) {
-    if (std::regex_search(line, m, target)) drawn[0] = std::stol(m[1]);
-    if (std::regex_search(line, m, digit)) drawn[std::stoi(m[1])] = std::stol(m[2]);
-    if (std::regex_search(line, m, sixth)) drawn[6] = std::stol(m[1]);
+    if (const auto value = number_after(line, kDrawnTarget)) drawn[0] = *value;
+    for (int j = 1; j <= 5; ++j)
+      if (const auto value = number_after(line, drawn_digit(j))) drawn[j] = *value;
+    if (const auto value = number_after(line, kDrawnSixth)) drawn[6] = *value;
   }
   return drawn;
 }

@@ -42,6 +42,19 @@ std::vector<std::string> report_lines(const Puzzle& puzzle) {
   return lines;
 }
 
+std::optional<long> number_after(std::string_view line, std::string_view before) {
+  const std::size_t at = line.rfind(before);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = line.substr(at + before.size());
+  if (digits.empty() || digits.size() > 9) return std::nullopt;
+  long value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 std::string on_screen(const std::string& line) {
   std::string row = line;
   while (!row.empty() && row.back() == ' ') row.pop_back();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string_view>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +54,9 @@ std::vector<std::string> report_lines(const Puzzle& puzzle);
 
 // A report line as the screen shows it: 80 columns to a row.
 std::vector<std::string> as_rows(const std::string& line);
+
+// The number that ends `line` right after `before`, as in "6. sayı:50".
+std::optional<long> number_after(std::string_view line, std::string_view before);
 
 // A line as a screen row shows it, trailing blanks gone.
 std::string on_screen(const std::string& line);
