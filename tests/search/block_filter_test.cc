@@ -47,7 +47,7 @@ TEST(BlockFilter, VectorAndScalarPathsAgreeWithTheMeaning) {
     for (auto& x : v) x = wild ? any(gen) : small(gen);
     // A target that some list reaches, most of the time.
     std::int32_t t = wild ? any(gen) : small(gen) * small(gen) % 1000;
-    if (round % 3 == 0) t = apply_op(round % 3, sum32(v[0], v[1]), prod32(v[2], v[3]));
+    if (round % 3 == 0) t = apply_op((round / 3) % 3, sum32(v[0], v[1]), prod32(v[2], v[3]));
     const std::uint32_t expected = brute_force(v, t);
     ASSERT_EQ(level3_hits_scalar(v, t), expected) << round;
     ASSERT_EQ(level3_hits(v, t), expected) << round;
