@@ -10,8 +10,8 @@
 
 namespace {
 
-using velundra::DecodedKey;
 using velundra::decode_key;
+using velundra::DecodedKey;
 using velundra::kEscWaitMs;
 using velundra::kKeyEsc;
 using velundra::kMaxKeyBytes;

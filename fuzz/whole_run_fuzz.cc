@@ -89,7 +89,10 @@ Puzzle expected_puzzle(const std::uint8_t* data, std::size_t size, std::uint32_t
 class FuzzConsole : public Console {
  public:
   FuzzConsole(const std::uint8_t* data, std::size_t size, std::uint32_t clock)
-      : source_(data, size), reader_(source_), size_(size), clock_(clock),
+      : source_(data, size),
+        reader_(source_),
+        size_(size),
+        clock_(clock),
         want_(expected_puzzle(data, size, clock)) {}
 
   void clrscr() override { line_.clear(); }

@@ -17,7 +17,18 @@ fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-cmake --preset fuzz >/dev/null
+# The preset names clang++; where only a versioned clang++ is installed, use it.
+compiler=()
+if ! command -v clang++ >/dev/null; then
+  versioned="$(compgen -c clang++- | grep -E '^clang\+\+-[0-9]+$' | sort -t- -k2 -n | tail -n 1 || true)"
+  if [[ -z "$versioned" ]]; then
+    echo "fuzz: needs clang++ and its libFuzzer runtime (Debian: clang libclang-rt-14-dev)" >&2
+    exit 2
+  fi
+  compiler=(-DCMAKE_CXX_COMPILER="$versioned")
+fi
+
+cmake --preset fuzz "${compiler[@]}" >/dev/null
 cmake --build --preset fuzz
 
 targets=(number_reader_fuzz key_decoder_fuzz whole_run_fuzz)
