@@ -35,6 +35,7 @@ targets=(number_reader_fuzz key_decoder_fuzz whole_run_fuzz)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 findings="$root/build/fuzz/findings"
+rm -rf "$findings"  # what an earlier run found is no finding of this one
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
