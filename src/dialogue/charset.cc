@@ -159,8 +159,10 @@ Charset::Charset(std::string_view codeset) : codeset_("UTF-8") {
   }
 }
 
+bool Charset::needs_conversion(std::string_view utf8) const { return !utf8_ && !is_ascii(utf8); }
+
 std::string Charset::convert(std::string_view utf8) const {
-  if (utf8_ || is_ascii(utf8)) return std::string(utf8);
+  if (!needs_conversion(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   convert_through(converter_->cd, utf8, false, out);

@@ -25,6 +25,10 @@ class Charset {
   // The name the texts are converted to: "UTF-8" or the codeset's name.
   const std::string& name() const { return codeset_; }
 
+  // False when the text is the same in this charset: always under UTF-8, and
+  // for pure ASCII such as every report line.
+  bool needs_conversion(std::string_view utf8) const;
+
   // The UTF-8 text in this charset. A letter the charset lacks, or a byte that
   // is not UTF-8, becomes '?'; the rest of the text is kept.
   std::string convert(std::string_view utf8) const;

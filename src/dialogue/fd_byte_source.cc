@@ -1,7 +1,8 @@
 #include "dialogue/fd_byte_source.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace velundra {
 

@@ -38,37 +38,65 @@ DecodedKey wait_or_unknown(std::size_t n, int waited_ms) {
 // Final letter of a cursor key, as xterm sends it after CSI or SS3.
 int cursor_letter(unsigned char f) {
   switch (f) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    default: return kUnknown;
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    default:
+      return kUnknown;
   }
 }
 
 // The number n of "CSI n ~" (VT220, rxvt, Linux console, xterm).
 int tilde_key(int n) {
   switch (n) {
-    case 1: case 7: return kHome;  // 7: rxvt
-    case 4: case 8: return kEnd;   // 8: rxvt
-    case 2: return kIns;
-    case 3: return kDel;
-    case 5: return kPgUp;
-    case 6: return kPgDn;
-    case 11: case 12: case 13: case 14: case 15: return kF1 + (n - 11);  // F1-F5
-    case 17: case 18: case 19: case 20: case 21: return kF1 + 5 + (n - 17);  // F6-F10
-    case 23: return kF11;
-    case 24: return kF12;
-    default: return kUnknown;
+    case 1:
+    case 7:
+      return kHome;  // 7: rxvt
+    case 4:
+    case 8:
+      return kEnd;  // 8: rxvt
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return kF1 + (n - 11);  // F1-F5
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return kF1 + 5 + (n - 17);  // F6-F10
+    case 23:
+      return kF11;
+    case 24:
+      return kF12;
+    default:
+      return kUnknown;
   }
 }
 
 // CSI or SS3 body from bytes[start]: parameter bytes 0x30-0x3F, intermediate
 // bytes 0x20-0x2F, one final byte 0x40-0x7E.
-DecodedKey control_sequence(const unsigned char* b, std::size_t n, std::size_t start,
-                            int waited_ms, bool ss3) {
+DecodedKey control_sequence(const unsigned char* b, std::size_t n, std::size_t start, int waited_ms,
+                            bool ss3) {
   std::size_t i = start;
   while (i < n && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
   const std::size_t params_end = i;
@@ -81,7 +109,8 @@ DecodedKey control_sequence(const unsigned char* b, std::size_t n, std::size_t s
 
   if (params_end == start) {  // no parameters
     if (const int c = cursor_letter(final_byte)) return scan(c, consumed);
-    if (ss3 && final_byte >= 'P' && final_byte <= 'S') return scan(kF1 + (final_byte - 'P'), consumed);
+    if (ss3 && final_byte >= 'P' && final_byte <= 'S')
+      return scan(kF1 + (final_byte - 'P'), consumed);
     return scan(kUnknown, consumed);
   }
   if (ss3 || final_byte != '~') return scan(kUnknown, consumed);

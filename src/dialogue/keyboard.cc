@@ -1,10 +1,11 @@
 #include "dialogue/keyboard.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <poll.h>
-#include <unistd.h>
 
 namespace velundra {
 

@@ -21,7 +21,7 @@ class Keyboard {
   int getch();
 
  private:
-  bool read_more();          // false when the input has ended
+  bool read_more();            // false when the input has ended
   bool wait_readable(int ms);  // false when nothing came in time
 
   int fd_;

@@ -1,9 +1,10 @@
 #include "dialogue/output_buffer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <unistd.h>
 
 #include "dialogue/terminal_modes.h"
 

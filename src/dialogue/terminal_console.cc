@@ -1,25 +1,15 @@
 #include "dialogue/terminal_console.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <unistd.h>
 
 #include "dialogue/terminal_modes.h"
 
 namespace velundra {
-
-namespace {
-
-bool is_ascii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 TerminalConsole::TerminalConsole(const Charset& charset)
     : charset_(charset),
@@ -34,7 +24,7 @@ TerminalConsole::TerminalConsole(const Charset& charset)
 void TerminalConsole::write(std::string_view text) {
   // Report lines are pure ASCII and go out as they are; only the Turkish
   // texts of the banner and the entry may need another charset.
-  if (charset_.is_utf8() || is_ascii(text)) {
+  if (!charset_.needs_conversion(text)) {
     screen_.write(text);
   } else {
     const std::string converted = charset_.convert(text);

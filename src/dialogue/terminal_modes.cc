@@ -1,10 +1,11 @@
 #include "dialogue/terminal_modes.h"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 namespace velundra {
 

@@ -47,7 +47,7 @@ void f2(std::int32_t a, std::int32_t b) {
 
 void f3(std::int32_t a, std::int32_t b, std::int32_t c) {
   const std::int32_t v[3] = {a, b, c};
-  each_choice(v, [](const std::int32_t (&w)[2]) { f2(w[0], w[1]); });
+  each_choice(v, [](const std::int32_t(&w)[2]) { f2(w[0], w[1]); });
 }
 
 void f4(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
@@ -59,7 +59,7 @@ void f4(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
   }
   // Only the lists of three that can reach the target are tested one by one;
   // the others are counted past.
-  each_choice(v, [&hits](const std::int32_t (&w)[3]) {
+  each_choice(v, [&hits](const std::int32_t(&w)[3]) {
     if (hits & 1u)
       f3_of(w);
     else
@@ -70,20 +70,20 @@ void f4(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
 
 void f5(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e) {
   const std::int32_t v[5] = {a, b, c, d, e};
-  each_choice(v, [](const std::int32_t (&w)[4]) { f4(w[0], w[1], w[2], w[3]); });
+  each_choice(v, [](const std::int32_t(&w)[4]) { f4(w[0], w[1], w[2], w[3]); });
 }
 
 void f6(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e,
         std::int32_t f) {
   const std::int32_t v[6] = {a, b, c, d, e, f};
-  each_choice(v, [](const std::int32_t (&w)[5]) { f5(w[0], w[1], w[2], w[3], w[4]); });
+  each_choice(v, [](const std::int32_t(&w)[5]) { f5(w[0], w[1], w[2], w[3], w[4]); });
 }
 
 void f6_plain(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e,
               std::int32_t f) {
   const std::int32_t v[6] = {a, b, c, d, e, f};
-  each_choice(v, [](const std::int32_t (&w)[5]) {
-    each_choice(w, [](const std::int32_t (&x)[4]) { f4_plain(x[0], x[1], x[2], x[3]); });
+  each_choice(v, [](const std::int32_t(&w)[5]) {
+    each_choice(w, [](const std::int32_t(&x)[4]) { f4_plain(x[0], x[1], x[2], x[3]); });
   });
 }
 

@@ -27,8 +27,8 @@ inline std::string ask_sixth() { return ask(11, kSixthPrompt); }
 
 inline std::string drawn_target(int v) { return "Ulaşılması gereken sayi " + std::to_string(v); }
 inline std::string drawn_digit(int j, int v) {
-  return "<1," + std::to_string(j + 5) + "><del>" + std::to_string(j) + ". rakam:" +
-         std::to_string(v) + "\n";
+  return "<1," + std::to_string(j + 5) + "><del>" + std::to_string(j) +
+         ". rakam:" + std::to_string(v) + "\n";
 }
 inline std::string drawn_sixth(int v) { return "<1,11><del>6. sayı:" + std::to_string(v) + "\n"; }
 

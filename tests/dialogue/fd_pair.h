@@ -1,8 +1,9 @@
 // A pipe for tests of the pieces that read or write file descriptors.
 #pragma once
 
-#include <string>
 #include <unistd.h>
+
+#include <string>
 
 namespace velundra::testing {
 
@@ -33,7 +34,8 @@ class Pipe {
   std::string drain() {
     std::string s;
     char buf[4096];
-    for (ssize_t r; (r = read(fds_[0], buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(r));
+    for (ssize_t r; (r = read(fds_[0], buf, sizeof buf)) > 0;)
+      s.append(buf, static_cast<std::size_t>(r));
     return s;
   }
 

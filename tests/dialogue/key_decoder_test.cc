@@ -25,24 +25,24 @@ struct SpecialKey {
 // What xterm (cursor-key mode off and on), VT220, rxvt and the Linux console
 // send for the keys without a character code.
 const SpecialKey kSpecialKeys[] = {
-    {"Up xterm", "\x1b[A", 72},        {"Down xterm", "\x1b[B", 80},
-    {"Right xterm", "\x1b[C", 77},     {"Left xterm", "\x1b[D", 75},
-    {"Home xterm", "\x1b[H", 71},      {"End xterm", "\x1b[F", 79},
-    {"Up app mode", "\x1bOA", 72},     {"Down app mode", "\x1bOB", 80},
-    {"Right app mode", "\x1bOC", 77},  {"Left app mode", "\x1bOD", 75},
-    {"Home app mode", "\x1bOH", 71},   {"End app mode", "\x1bOF", 79},
-    {"Home VT220", "\x1b[1~", 71},     {"End VT220", "\x1b[4~", 79},
-    {"Home rxvt", "\x1b[7~", 71},      {"End rxvt", "\x1b[8~", 79},
-    {"Ins", "\x1b[2~", 82},            {"Del", "\x1b[3~", 83},
-    {"PgUp", "\x1b[5~", 73},           {"PgDn", "\x1b[6~", 81},
-    {"F1 xterm", "\x1bOP", 59},        {"F2 xterm", "\x1bOQ", 60},
-    {"F3 xterm", "\x1bOR", 61},        {"F4 xterm", "\x1bOS", 62},
-    {"F1 rxvt", "\x1b[11~", 59},       {"F4 rxvt", "\x1b[14~", 62},
-    {"F5", "\x1b[15~", 63},            {"F6", "\x1b[17~", 64},
-    {"F7", "\x1b[18~", 65},            {"F8", "\x1b[19~", 66},
-    {"F9", "\x1b[20~", 67},            {"F10", "\x1b[21~", 68},
-    {"F11", "\x1b[23~", 133},          {"F12", "\x1b[24~", 134},
-    {"F1 Linux", "\x1b[[A", 59},       {"F2 Linux", "\x1b[[B", 60},
+    {"Up xterm", "\x1b[A", 72},       {"Down xterm", "\x1b[B", 80},
+    {"Right xterm", "\x1b[C", 77},    {"Left xterm", "\x1b[D", 75},
+    {"Home xterm", "\x1b[H", 71},     {"End xterm", "\x1b[F", 79},
+    {"Up app mode", "\x1bOA", 72},    {"Down app mode", "\x1bOB", 80},
+    {"Right app mode", "\x1bOC", 77}, {"Left app mode", "\x1bOD", 75},
+    {"Home app mode", "\x1bOH", 71},  {"End app mode", "\x1bOF", 79},
+    {"Home VT220", "\x1b[1~", 71},    {"End VT220", "\x1b[4~", 79},
+    {"Home rxvt", "\x1b[7~", 71},     {"End rxvt", "\x1b[8~", 79},
+    {"Ins", "\x1b[2~", 82},           {"Del", "\x1b[3~", 83},
+    {"PgUp", "\x1b[5~", 73},          {"PgDn", "\x1b[6~", 81},
+    {"F1 xterm", "\x1bOP", 59},       {"F2 xterm", "\x1bOQ", 60},
+    {"F3 xterm", "\x1bOR", 61},       {"F4 xterm", "\x1bOS", 62},
+    {"F1 rxvt", "\x1b[11~", 59},      {"F4 rxvt", "\x1b[14~", 62},
+    {"F5", "\x1b[15~", 63},           {"F6", "\x1b[17~", 64},
+    {"F7", "\x1b[18~", 65},           {"F8", "\x1b[19~", 66},
+    {"F9", "\x1b[20~", 67},           {"F10", "\x1b[21~", 68},
+    {"F11", "\x1b[23~", 133},         {"F12", "\x1b[24~", 134},
+    {"F1 Linux", "\x1b[[A", 59},      {"F2 Linux", "\x1b[[B", 60},
     {"F5 Linux", "\x1b[[E", 63},
 };
 
@@ -104,16 +104,16 @@ TEST(KeyDecoder, UnknownSequencesAreReadWhole) {
     std::size_t consumed;
   };
   const Case cases[] = {
-      {"\x1b[1;5A", 6},   // Ctrl-Up in xterm
-      {"\x1b[200~", 6},   // bracketed paste start
-      {"\x1b[99~", 5},    // no such key
-      {"\x1b[?1;2c", 7},  // a terminal's answer
-      {"\x1bOx", 3},      // SS3 with a final we do not know
-      {"\x1b[ q", 4},     // with an intermediate byte
-      {"\x1b[[Z", 4},     // Linux console, no such F key
-      {"\x1bx", 2},       // Alt-x
+      {"\x1b[1;5A", 6},     // Ctrl-Up in xterm
+      {"\x1b[200~", 6},     // bracketed paste start
+      {"\x1b[99~", 5},      // no such key
+      {"\x1b[?1;2c", 7},    // a terminal's answer
+      {"\x1bOx", 3},        // SS3 with a final we do not know
+      {"\x1b[ q", 4},       // with an intermediate byte
+      {"\x1b[[Z", 4},       // Linux console, no such F key
+      {"\x1bx", 2},         // Alt-x
       {"\x1b\xc3\xa7", 3},  // Alt-ç: the whole character goes with it
-      {"\x1b[\x01", 2},   // broken off by a control byte, which is left
+      {"\x1b[\x01", 2},     // broken off by a control byte, which is left
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.substr(1));
@@ -157,11 +157,11 @@ TEST(KeyDecoder, Utf8CharacterIsOneKey) {
     int code;
   };
   const Case cases[] = {
-      {"\xc3\xa7", 0xE7},          // ç
-      {"\xc3\xbc", 0xFC},          // ü
-      {"\xc5\x9f", '?'},           // ş: beyond Latin-1
-      {"\xe2\x82\xac", '?'},       // €
-      {"\xf0\x9f\x98\x80", '?'},   // an emoji
+      {"\xc3\xa7", 0xE7},         // ç
+      {"\xc3\xbc", 0xFC},         // ü
+      {"\xc5\x9f", '?'},          // ş: beyond Latin-1
+      {"\xe2\x82\xac", '?'},      // €
+      {"\xf0\x9f\x98\x80", '?'},  // an emoji
   };
   for (const Case& c : cases) {
     const DecodedKey d = decode(c.bytes + "b");
@@ -189,9 +189,8 @@ TEST(KeyDecoder, BrokenUtf8GivesItsBytesOneByOne) {
 TEST(KeyDecoder, OverlongAndSurrogateFormsAreNoCharacter) {
   // ESC and 0 written in more bytes than they need must not read as ESC or
   // as the start of a scan code; neither may a surrogate or a code past U+10FFFF.
-  for (const std::string bytes :
-       {"\xe0\x80\x9b", "\xe0\x80\x80", "\xc0\x9b", "\xc1\xbf", "\xf0\x80\x80\x9b",
-        "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
+  for (const std::string bytes : {"\xe0\x80\x9b", "\xe0\x80\x80", "\xc0\x9b", "\xc1\xbf",
+                                  "\xf0\x80\x80\x9b", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
     const DecodedKey d = decode(bytes);
     EXPECT_EQ(d.consumed, 1u) << testing::PrintToString(bytes);
     EXPECT_EQ(codes(d), std::vector<int>{static_cast<unsigned char>(bytes[0])});
@@ -205,9 +204,7 @@ TEST(KeyDecoder, SingleByteCharsetGivesEveryByte) {
   EXPECT_EQ(codes(decode("\xe7", 0, false)), std::vector<int>{0xE7});
 }
 
-TEST(KeyDecoder, NothingGivesNothing) {
-  EXPECT_EQ(decode("", kEscWaitMs).consumed, 0u);
-}
+TEST(KeyDecoder, NothingGivesNothing) { EXPECT_EQ(decode("", kEscWaitMs).consumed, 0u); }
 
 }  // namespace
 }  // namespace velundra

@@ -80,8 +80,8 @@ std::string ask_at(int position) {
 }
 
 TEST_F(EntryTest, BoundsAreAccepted) {
-  const Entry cases[] = {{0, 100}, {0, 999}, {1, 1}, {1, 9}, {3, 1}, {5, 9},
-                         {6, 25},  {6, 100}, {6, 33}, {6, 75}};
+  const Entry cases[] = {{0, 100}, {0, 999}, {1, 1},   {1, 9},  {3, 1},
+                         {5, 9},   {6, 25},  {6, 100}, {6, 33}, {6, 75}};
   for (const Entry& c : cases) {
     SCOPED_TRACE(::testing::Message() << "position " << c.position << " value " << c.value);
     ScriptScope local;
@@ -96,7 +96,7 @@ TEST_F(EntryTest, BoundsAreAccepted) {
 }
 
 TEST_F(EntryTest, OutOfRangeIsAskedAgainOnTheSameRow) {
-  const Entry cases[] = {{0, 99}, {0, 1000}, {0, -523}, {1, 10}, {2, -1},
+  const Entry cases[] = {{0, 99}, {0, 1000}, {0, -523}, {1, 10},  {2, -1},
                          {5, 10}, {6, 24},   {6, 101},  {6, -75}, {6, 2147483647}};
   for (const Entry& c : cases) {
     SCOPED_TRACE(::testing::Message() << "position " << c.position << " value " << c.value);
@@ -117,12 +117,12 @@ TEST_F(EntryTest, ZerosAreDrawnAndShownInPlace) {
   SayilariGir();
   // Target 346*900/32768 + 100; digits from 130, 10982, 1090, 11656, 7117;
   // the click, then the sixth from 17595.
-  const std::string expected = ask_target() + drawn_target(109) +          //
-                               ask_digit(1) + drawn_digit(1, 1) +          //
-                               ask_digit(2) + drawn_digit(2, 4) +          //
-                               ask_digit(3) + drawn_digit(3, 1) +          //
-                               ask_digit(4) + drawn_digit(4, 4) +          //
-                               ask_digit(5) + drawn_digit(5, 2) +          //
+  const std::string expected = ask_target() + drawn_target(109) +  //
+                               ask_digit(1) + drawn_digit(1, 1) +  //
+                               ask_digit(2) + drawn_digit(2, 4) +  //
+                               ask_digit(3) + drawn_digit(3, 1) +  //
+                               ask_digit(4) + drawn_digit(4, 4) +  //
+                               ask_digit(5) + drawn_digit(5, 2) +  //
                                ask_sixth() + "<tik>" + drawn_sixth(50) + kClosing;
   EXPECT_EQ(scope->out, expected);
   EXPECT_EQ(usayi, 109);
@@ -193,14 +193,18 @@ TEST_F(EntryTest, EndOfInputWithAnOutOfRangeEntryPendingDrawsIt) {
   };
   const Case cases[] = {
       // The sixth number holds 101 when the input ends: drawn from 346.
-      {"523 3 7 1 9 2 101", 523, {25, 7, 1, 9, 2, 3},
+      {"523 3 7 1 9 2 101",
+       523,
+       {25, 7, 1, 9, 2, 3},
        testing::typed_entry().substr(0, testing::typed_entry().size() - kClosing.size()) +
            ask_sixth() + "<tik>" + drawn_sixth(25)},
       // The target holds 1000: drawn from 346, then every digit and the sixth.
       {"1000", 109, {50, 4, 1, 4, 2, 1}, ask_target() + ask_target() + drawn_target(109)},
       // A digit holds 10 and the input ends in garbage.
-      {"523 10 x", 523, {25, 1, 4, 1, 4, 1}, ask_target() + ask_digit(1) + ask_digit(1) +
-                                                 ask_digit(1) + drawn_digit(1, 1)},
+      {"523 10 x",
+       523,
+       {25, 1, 4, 1, 4, 1},
+       ask_target() + ask_digit(1) + ask_digit(1) + ask_digit(1) + drawn_digit(1, 1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);

@@ -1,13 +1,13 @@
 #include "dialogue/screen.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 #include "dialogue/output_buffer.h"
 #include "fd_pair.h"
@@ -53,11 +53,18 @@ void entry_like(Screen& s) {
 
 TEST(Screen, TerminalGetsEcma48Sequences) {
   EXPECT_EQ(output(true, entry_like),
-            "\x1b[2J\x1b[H" "banner\n"
-            "\x1b[4;1H\x1b[M" "prompt:" "drawn"
-            "\x1b[6;1H\x1b[M" "next:"
-            "\x1b[7;1H" "line\n"
-            "\x1b[8;1H" "\x1b[9;5H" "end\n");
+            "\x1b[2J\x1b[H"
+            "banner\n"
+            "\x1b[4;1H\x1b[M"
+            "prompt:"
+            "drawn"
+            "\x1b[6;1H\x1b[M"
+            "next:"
+            "\x1b[7;1H"
+            "line\n"
+            "\x1b[8;1H"
+            "\x1b[9;5H"
+            "end\n");
 }
 
 TEST(Screen, TranscriptHasNoControlSequencesAndALineEach) {
@@ -99,8 +106,7 @@ TEST(Screen, PositionsOffTheScreenAreIgnored) {
                        s.gotoxy(-1, -1);
                      }),
               "x");
-    EXPECT_EQ(output(terminal, [](Screen& s) { s.gotoxy(80, 25); }),
-              terminal ? "\x1b[25;80H" : "");
+    EXPECT_EQ(output(terminal, [](Screen& s) { s.gotoxy(80, 25); }), terminal ? "\x1b[25;80H" : "");
   }
 }
 

@@ -1,14 +1,14 @@
 #include "dialogue/terminal_modes.h"
 
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 namespace velundra {
 namespace {

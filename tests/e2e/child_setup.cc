@@ -28,10 +28,11 @@ void exec_program() {
   char binary[] = VELUNDRA_BINARY;
   char* argv[] = {binary, nullptr};
   std::vector<std::string> environment = {"TERM=xterm", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                                          "COLUMNS=80", "LINES=25", "PATH=/usr/bin:/bin"};
+                                          "COLUMNS=80", "LINES=25",     "PATH=/usr/bin:/bin"};
   // A sanitizer build of the program reads its options as the test run set them.
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    if (const char* value = std::getenv(name))
+      environment.push_back(std::string(name) + "=" + value);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

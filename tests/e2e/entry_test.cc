@@ -87,17 +87,17 @@ TEST_P(EntryBounds, RejectedAskedAgainOnTheSameRowAcceptedTaken) {
   EXPECT_EQ(session.bells(), end.reports) << "no click for typed numbers";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EntryBounds,
-    ::testing::Values(BoundsCase{"TargetLowBound", 0, {"99", "1000"}, "100"},
-                      BoundsCase{"TargetHighBound", 0, {"-523", "99"}, "999"},
-                      BoundsCase{"FirstDigitLow", 1, {"10"}, "1"},
-                      BoundsCase{"ThirdDigitHigh", 3, {"-1", "10", "100"}, "9"},
-                      BoundsCase{"FifthDigitPlusSign", 5, {"-4"}, "+4"},
-                      BoundsCase{"SixthLowBound", 6, {"24", "101"}, "25"},
-                      BoundsCase{"SixthHighBound", 6, {"101", "-75"}, "100"},
-                      BoundsCase{"SixthNotOnTheDrawList", 6, {}, "33"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EntryBounds,
+                         ::testing::Values(BoundsCase{"TargetLowBound", 0, {"99", "1000"}, "100"},
+                                           BoundsCase{"TargetHighBound", 0, {"-523", "99"}, "999"},
+                                           BoundsCase{"FirstDigitLow", 1, {"10"}, "1"},
+                                           BoundsCase{
+                                               "ThirdDigitHigh", 3, {"-1", "10", "100"}, "9"},
+                                           BoundsCase{"FifthDigitPlusSign", 5, {"-4"}, "+4"},
+                                           BoundsCase{"SixthLowBound", 6, {"24", "101"}, "25"},
+                                           BoundsCase{"SixthHighBound", 6, {"101", "-75"}, "100"},
+                                           BoundsCase{"SixthNotOnTheDrawList", 6, {}, "33"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EntryDraws, ZerosDrawnAndShownOnTheirRowsOnlyTheSixthClicks) {
   PtySession session;

@@ -50,7 +50,8 @@ TEST_P(EndOfInputAfter, RestDrawnRunCompletes) {
   ASSERT_TRUE(session.wait_row(entry_row(given), entry_prompt(given))) << session.dump();
   session.type(kEndOfInput);
   ASSERT_TRUE(session.wait_for([&] { return session.row(13) == kClosingLine2; }))
-      << "no read may wait once the input has ended\n" << session.dump();
+      << "no read may wait once the input has ended\n"
+      << session.dump();
   for (int k = 0; k < given; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k) + std::to_string(kTypical[k]));
   for (int k = given; k <= 6; ++k) EXPECT_TRUE(drawn_in_range(session, k));
@@ -62,9 +63,7 @@ TEST_P(EndOfInputAfter, RestDrawnRunCompletes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Given, EndOfInputAfter, ::testing::Range(0, 7),
-                         [](const auto& info) {
-                           return "Numbers" + std::to_string(info.param);
-                         });
+                         [](const auto& info) { return "Numbers" + std::to_string(info.param); });
 
 struct PromptFault {
   int k;
@@ -74,16 +73,15 @@ struct PromptFault {
 
 void PrintTo(const PromptFault& c, std::ostream* out) { *out << c.name; }
 
-std::vector<PromptFault> at_every_prompt(const std::vector<std::pair<std::string, std::string>>& faults) {
+std::vector<PromptFault> at_every_prompt(
+    const std::vector<std::pair<std::string, std::string>>& faults) {
   std::vector<PromptFault> cases;
   for (int k = 0; k <= 6; ++k)
     for (const auto& [name, typed] : faults) cases.push_back({k, typed, prompt_name(k) + name});
   return cases;
 }
 
-std::string case_name(const ::testing::TestParamInfo<PromptFault>& info) {
-  return info.param.name;
-}
+std::string case_name(const ::testing::TestParamInfo<PromptFault>& info) { return info.param.name; }
 
 // A line that holds no number at a first prompt: the number is drawn.
 class NoNumberAtFirstPrompt : public ::testing::TestWithParam<PromptFault> {};
@@ -141,8 +139,7 @@ std::vector<PromptFault> past_32_bits() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PastThirtyTwoBits, ::testing::ValuesIn(past_32_bits()),
-                         case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, PastThirtyTwoBits, ::testing::ValuesIn(past_32_bits()), case_name);
 
 // An out-of-range entry, then no number: asked again, never drawn and never
 // asked without end.
@@ -165,10 +162,9 @@ TEST_P(NoNumberAfterOutOfRange, AskedAgain) {
   ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoNumberAfterOutOfRange,
-                         ::testing::ValuesIn(at_every_prompt({{"Letters", "abc"},
-                                                              {"LonePlus", "+"}})),
-                         case_name);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoNumberAfterOutOfRange,
+    ::testing::ValuesIn(at_every_prompt({{"Letters", "abc"}, {"LonePlus", "+"}})), case_name);
 
 // An out-of-range entry, then the end of input: that number and the rest are
 // drawn, and the run completes.
@@ -182,7 +178,8 @@ TEST_P(OutOfRangeThenEndOfInput, DrawnRunCompletes) {
   ASSERT_TRUE(asked_again(session, k, out_of_range(k))) << session.dump();
   session.type(kEndOfInput);
   ASSERT_TRUE(session.wait_for([&] { return session.row(13) == kClosingLine2; }))
-      << "no read may wait once the input has ended\n" << session.dump();
+      << "no read may wait once the input has ended\n"
+      << session.dump();
   for (int j = k; j <= 6; ++j) EXPECT_TRUE(drawn_in_range(session, j));
   if (k == 0) {
     EXPECT_TRUE(session.row(5).starts_with(kDrawnTarget)) << session.dump();

@@ -33,9 +33,8 @@ std::vector<std::string> reports_in(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(out[i]);
     if ((c < 0x20 && c != '\n') || c == 0x7f)
-      return ::testing::AssertionFailure()
-             << "control byte " << int{c} << " at " << i << " in: "
-             << out.substr(i < 40 ? 0 : i - 40, 80);
+      return ::testing::AssertionFailure() << "control byte " << int{c} << " at " << i
+                                           << " in: " << out.substr(i < 40 ? 0 : i - 40, 80);
   }
   return ::testing::AssertionSuccess();
 }
@@ -74,7 +73,8 @@ TEST_P(WithoutTerminal, EveryReportNoControlSequencesNoWait) {
   EXPECT_EQ(lines[2], kBannerFiveSteps);
   for (int k = 0; k <= 6; ++k)
     EXPECT_NE(std::find(lines.begin(), lines.end(), entry_prompt(k)), lines.end())
-        << "prompt " << k << " on its own line\n" << result.out.substr(0, 2000);
+        << "prompt " << k << " on its own line\n"
+        << result.out.substr(0, 2000);
   EXPECT_NE(std::find(lines.begin(), lines.end(), kClosingLine1), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), kClosingLine2), lines.end());
   EXPECT_EQ(reports_in(lines), report_lines(kTypical));
@@ -191,9 +191,7 @@ TEST_P(InputEndsAfter, RestDrawnEveryReportOfThatPuzzle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Given, InputEndsAfter, ::testing::Range(0, 7),
-                         [](const auto& info) {
-                           return "Numbers" + std::to_string(info.param);
-                         });
+                         [](const auto& info) { return "Numbers" + std::to_string(info.param); });
 
 TEST(WithoutTerminalRuns, OutOfRangeThenEndOfInputDrawsIt) {
   PipeRun run;

@@ -162,22 +162,25 @@ struct VtermCallbacks {
 
 namespace {
 const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr,                     // damage
-    nullptr,                     // moverect
-    nullptr,                     // movecursor
-    VtermCallbacks::term_prop,   // settermprop
-    VtermCallbacks::bell,        // bell
-    nullptr,                     // resize
-    VtermCallbacks::push_line,   // sb_pushline
-    nullptr,                     // sb_popline
+    nullptr,                    // damage
+    nullptr,                    // moverect
+    nullptr,                    // movecursor
+    VtermCallbacks::term_prop,  // settermprop
+    VtermCallbacks::bell,       // bell
+    nullptr,                    // resize
+    VtermCallbacks::push_line,  // sb_pushline
+    nullptr,                    // sb_popline
 };
 }  // namespace
 
 std::string ProcessStatus::describe() const {
   std::ostringstream out;
-  if (exited) out << "exit status " << code;
-  else if (signaled) out << "killed by signal " << signal << " (" << strsignal(signal) << ")";
-  else out << "still running";
+  if (exited)
+    out << "exit status " << code;
+  else if (signaled)
+    out << "killed by signal " << signal << " (" << strsignal(signal) << ")";
+  else
+    out << "still running";
   return out.str();
 }
 
@@ -415,8 +418,10 @@ bool PtySession::wait_for(const std::function<bool()>& done, std::chrono::millis
     const auto now = Clock::now();
     if (now >= give_up) return false;
     if (ended_) {
-      if (!ended_at) ended_at = now;
-      else if (now - *ended_at > std::chrono::milliseconds(1000)) return false;
+      if (!ended_at)
+        ended_at = now;
+      else if (now - *ended_at > std::chrono::milliseconds(1000))
+        return false;
     }
     pump(std::chrono::milliseconds(20));
   }

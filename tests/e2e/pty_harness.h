@@ -21,7 +21,7 @@ namespace velundra::e2e {
 
 // How a child process ended or changed state, as waitpid reports it.
 struct ProcessStatus {
-  bool exited = false;    // ended through exit with `code`
+  bool exited = false;  // ended through exit with `code`
   int code = 0;
   bool signaled = false;  // killed by `signal`
   int signal = 0;

@@ -58,9 +58,13 @@ TEST(Search, WholePuzzles) {
     std::int32_t reports;
     const char* first_line;
   } const cases[] = {
-      {{75, 7, 2, 9, 4, 3}, 523, 188,
+      {{75, 7, 2, 9, 4, 3},
+       523,
+       188,
        "komb.:988, (+)islem: 75+7=82 82*2=164 164+9=173 173*3=519 519+4=523 "},
-      {{75, 5, 7, 2, 8, 3}, 352, 104,
+      {{75, 5, 7, 2, 8, 3},
+       352,
+       104,
        "komb.:5659, (+)islem: 75+5=80 80*3=240 7*2=14 14*8=112 112+240=352 "},
       {{75, 9, 8, 7, 6, 5}, 110, 0, nullptr},  // counted below: number 1 is first
       {{25, 1, 1, 1, 1, 1}, 997, 0, nullptr},  // no solution
@@ -122,14 +126,13 @@ TEST(Search, SameArithmeticInAnotherOrderIsReportedAgain) {
 TEST(Search, ReportsExactlyTheCalculationsThatReachTheTarget) {
   for (const Six& six : {Six{75, 5, 7, 2, 8, 3}, Six{50, 2, 2, 3, 4, 5}}) {
     std::vector<std::vector<std::string>> expected(1000);
-    testing::for_each_calculation({six[0], six[1], six[2], six[3], six[4], six[5]},
-                                  [&](const testing::Calculation& c) {
-                                    if (c.final_value < 100 || c.final_value > 999) return;
-                                    static const char* labels[] = {"(+)", "(-)", "(*)"};
-                                    expected[c.final_value].push_back(
-                                        "komb.:" + std::to_string(c.number) + ", " +
-                                        labels[c.last_op] + "islem: " + c.text);
-                                  });
+    testing::for_each_calculation(
+        {six[0], six[1], six[2], six[3], six[4], six[5]}, [&](const testing::Calculation& c) {
+          if (c.final_value < 100 || c.final_value > 999) return;
+          static const char* labels[] = {"(+)", "(-)", "(*)"};
+          expected[c.final_value].push_back("komb.:" + std::to_string(c.number) + ", " +
+                                            labels[c.last_op] + "islem: " + c.text);
+        });
     for (std::int32_t target = 100; target <= 999; ++target) {
       const SearchRun r = run_fast(six, target);
       ASSERT_EQ(r.lines, expected[target]) << "target " << target;

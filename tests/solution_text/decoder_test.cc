@@ -57,15 +57,14 @@ TEST(Decoder, EveryNumberGivesTheCalculationAtThatPlace) {
     std::int32_t expected_number = 1;
     std::size_t longest = 0;
     int mismatches = 0;
-    testing::for_each_calculation({six[0], six[1], six[2], six[3], six[4], six[5]},
-                                  [&](const testing::Calculation& calc) {
-                                    ASSERT_EQ(calc.number, expected_number++);
-                                    const std::string text = decode(calc.number, six);
-                                    longest = std::max(longest, text.size());
-                                    if (text != calc.text && ++mismatches < 5)
-                                      ADD_FAILURE() << calc.number << ": " << text
-                                                    << " != " << calc.text;
-                                  });
+    testing::for_each_calculation(
+        {six[0], six[1], six[2], six[3], six[4], six[5]}, [&](const testing::Calculation& calc) {
+          ASSERT_EQ(calc.number, expected_number++);
+          const std::string text = decode(calc.number, six);
+          longest = std::max(longest, text.size());
+          if (text != calc.text && ++mismatches < 5)
+            ADD_FAILURE() << calc.number << ": " << text << " != " << calc.text;
+        });
     EXPECT_EQ(expected_number, 656101);
     EXPECT_EQ(mismatches, 0);
     EXPECT_LT(longest, static_cast<std::size_t>(kIslemstrSize));
