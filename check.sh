@@ -24,4 +24,10 @@ ctest --preset asan -j "$jobs"
 echo "== the Debian package"
 scripts/check-package.sh build/release
 
+echo "== code style: clang-format and clang-tidy"
+scripts/lint.sh build/release
+
+echo "== fuzzing: the number reader, the key decoder and the whole run, a minute each"
+scripts/fuzz.sh 60
+
 echo "check.sh: all passed"

@@ -22,7 +22,7 @@ jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
 status=0
 
 echo "== clang-format"
-if ! find src tests bench \( -name '*.cc' -o -name '*.h' \) -print0 | sort -z |
+if ! find src tests bench fuzz \( -name '*.cc' -o -name '*.h' \) -print0 | sort -z |
     xargs -0 -r clang-format --dry-run -Werror; then
   echo "lint: not formatted (clang-format -i on the files above formats them)" >&2
   status=1
