@@ -3,12 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "search/search.h"
 #include "shared/console.h"
 #include "shared/state.h"
 #include "solution_text/decoder.h"
+#include "straightforward.h"
 
 namespace velundra {
 namespace {
@@ -57,6 +59,29 @@ void BM_PlainSearchTypical(benchmark::State& s) {
   run_search(s, 523, 75, {7, 2, 9, 4, 3}, f6_plain);
 }
 
+// The same puzzles, searched and reported the plain way.
+void run_straightforward(benchmark::State& state, std::int32_t target,
+                         const std::int32_t (&six)[6]) {
+  static std::size_t bytes = 0;
+  std::int32_t found = 0;
+  for (auto _ : state) {
+    found =
+        straightforward::search(six, target, [](const char* line) { bytes += std::strlen(line); });
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["reports"] = found;
+}
+
+void BM_StraightforwardNoSolution(benchmark::State& s) {
+  run_straightforward(s, 997, {25, 1, 1, 1, 1, 1});
+}
+void BM_StraightforwardTypical(benchmark::State& s) {
+  run_straightforward(s, 523, {75, 7, 2, 9, 4, 3});
+}
+void BM_Straightforward110010Reports(benchmark::State& s) {
+  run_straightforward(s, 100, {100, 1, 1, 1, 1, 1});
+}
+
 void BM_DecodeOne(benchmark::State& state) {
   std::int32_t number = 1;
   for (auto _ : state) {
@@ -72,6 +97,9 @@ BENCHMARK(BM_SearchTypical)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search110010Reports)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSearchNoSolution)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSearchTypical)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StraightforwardNoSolution)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StraightforwardTypical)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Straightforward110010Reports)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOne);
 
 }  // namespace
