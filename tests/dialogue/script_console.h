@@ -41,21 +41,6 @@ class ScriptConsole : public FakeConsole {
   std::unique_ptr<NumberReader> reader_;
 };
 
-// Installs a ScriptConsole and the start-of-run state for one test.
-class ScriptScope {
- public:
-  ScriptScope() {
-    reset_state();
-    set_console(&console_);
-  }
-  ~ScriptScope() { set_console(nullptr); }
-  ScriptScope(const ScriptScope&) = delete;
-  ScriptScope& operator=(const ScriptScope&) = delete;
-  ScriptConsole& operator*() { return console_; }
-  ScriptConsole* operator->() { return &console_; }
-
- private:
-  ScriptConsole console_;
-};
+using ScriptScope = BasicConsoleScope<ScriptConsole>;
 
 }  // namespace velundra::testing

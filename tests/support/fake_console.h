@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "shared/console.h"
+#include "shared/state.h"
 
 namespace velundra::testing {
 
@@ -61,18 +62,24 @@ class FakeConsole : public Console {
   std::uint32_t seconds = 1;
 };
 
-// Installs a fresh FakeConsole and the start-of-run state for one test.
-class ConsoleScope {
+// Installs a fresh console double and the start-of-run state for one test.
+template <typename Double>
+class BasicConsoleScope {
  public:
-  ConsoleScope();
-  ~ConsoleScope();
-  ConsoleScope(const ConsoleScope&) = delete;
-  ConsoleScope& operator=(const ConsoleScope&) = delete;
-  FakeConsole& operator*() { return console_; }
-  FakeConsole* operator->() { return &console_; }
+  BasicConsoleScope() {
+    reset_state();
+    set_console(&console_);
+  }
+  ~BasicConsoleScope() { set_console(nullptr); }
+  BasicConsoleScope(const BasicConsoleScope&) = delete;
+  BasicConsoleScope& operator=(const BasicConsoleScope&) = delete;
+  Double& operator*() { return console_; }
+  Double* operator->() { return &console_; }
 
  private:
-  FakeConsole console_;
+  Double console_;
 };
+
+using ConsoleScope = BasicConsoleScope<FakeConsole>;
 
 }  // namespace velundra::testing
