@@ -13,6 +13,18 @@
 namespace velundra::e2e {
 namespace {
 
+// A run that must end by itself and succeed. A failure is recorded, and the
+// output is still given for the checks that follow.
+PipeResult finished_run(const PipeRun& run, const char* why = "") {
+  PipeResult result = run_without_terminal(run);
+  if (!result.status) {
+    ADD_FAILURE() << "still running when the guard ran out; " << why;
+  } else {
+    EXPECT_TRUE(result.status->success()) << result.status->describe() << "\n" << result.err;
+  }
+  return result;
+}
+
 std::vector<std::string> split_lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -60,9 +72,7 @@ TEST_P(WithoutTerminal, EveryReportNoControlSequencesNoWait) {
   run.input = as_input_lines(kTypical, 7);
   run.stdin_kind = GetParam().in;
   run.stdout_kind = GetParam().out;
-  const PipeResult result = run_without_terminal(run);
-  ASSERT_TRUE(result.status) << "it must not wait for keys";
-  EXPECT_TRUE(result.status->success()) << result.status->describe() << "\n" << result.err;
+  const PipeResult result = finished_run(run, "it must not wait for keys");
   EXPECT_EQ(result.err, "");
   EXPECT_TRUE(plain_text(result.out));
 
@@ -92,9 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, WithoutTerminal,
 TEST(WithoutTerminalRuns, AllNumbersOnOneLine) {
   PipeRun run;
   run.input = "352 3 5 7 2 8 75\n";
-  const PipeResult result = run_without_terminal(run);
-  ASSERT_TRUE(result.status);
-  EXPECT_TRUE(result.status->success()) << result.status->describe();
+  const PipeResult result = finished_run(run);
   const std::vector<std::string> lines = split_lines(result.out);
   const std::vector<std::string> reports = reports_in(lines);
   ASSERT_EQ(reports.size(), 104u) << result.out.substr(0, 2000);
@@ -106,18 +114,14 @@ TEST(WithoutTerminalRuns, AllNumbersOnOneLine) {
 TEST(WithoutTerminalRuns, CarriageReturnsAreWhiteSpace) {
   PipeRun run;
   run.input = "523\r\n3\r\n7\r\n2\r\n9\r\n4\r\n75\r\n";
-  const PipeResult result = run_without_terminal(run);
-  ASSERT_TRUE(result.status);
-  EXPECT_TRUE(result.status->success()) << result.status->describe();
+  const PipeResult result = finished_run(run);
   EXPECT_EQ(reports_in(split_lines(result.out)), report_lines(kTypical));
 }
 
 TEST(WithoutTerminalRuns, NoSolutionTotalZero) {
   PipeRun run;
   run.input = "997\n1\n1\n1\n1\n1\n25\n";
-  const PipeResult result = run_without_terminal(run);
-  ASSERT_TRUE(result.status);
-  EXPECT_TRUE(result.status->success()) << result.status->describe();
+  const PipeResult result = finished_run(run);
   const std::vector<std::string> lines = split_lines(result.out);
   EXPECT_TRUE(reports_in(lines).empty());
   ASSERT_FALSE(lines.empty());
@@ -127,9 +131,7 @@ TEST(WithoutTerminalRuns, NoSolutionTotalZero) {
 TEST(WithoutTerminalRuns, TotalCountsEveryReportPastSixteenBits) {
   PipeRun run;
   run.input = "100 1 1 1 1 1 100\n";
-  const PipeResult result = run_without_terminal(run);
-  ASSERT_TRUE(result.status);
-  EXPECT_TRUE(result.status->success()) << result.status->describe();
+  const PipeResult result = finished_run(run);
   const std::vector<std::string> lines = split_lines(result.out);
   const std::vector<std::string> reports = reports_in(lines);
   EXPECT_EQ(reports.size(), 110010u);
@@ -161,9 +163,7 @@ TEST_P(InputEndsAfter, RestDrawnEveryReportOfThatPuzzle) {
   PipeRun run;
   run.input = as_input_lines(kTypical, given);
   run.stdin_kind = given == 0 ? Stream::kDevNull : Stream::kPipe;
-  const PipeResult result = run_without_terminal(run);
-  ASSERT_TRUE(result.status) << "it must not wait";
-  EXPECT_TRUE(result.status->success()) << result.status->describe();
+  const PipeResult result = finished_run(run, "it must not wait");
   EXPECT_TRUE(plain_text(result.out));
   const std::vector<std::string> lines = split_lines(result.out);
   const Puzzle drawn = drawn_values(lines);
@@ -196,9 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Given, InputEndsAfter, ::testing::Range(0, 7),
 TEST(WithoutTerminalRuns, OutOfRangeThenEndOfInputDrawsIt) {
   PipeRun run;
   run.input = "523\n3\n7\n2\n9\n4\n500\n";
-  const PipeResult result = run_without_terminal(run);
-  ASSERT_TRUE(result.status) << "the prompt must not repeat without end";
-  EXPECT_TRUE(result.status->success()) << result.status->describe();
+  const PipeResult result = finished_run(run, "the prompt must not repeat without end");
   const Puzzle drawn = drawn_values(split_lines(result.out));
   EXPECT_TRUE(drawn[6] == 25 || drawn[6] == 50 || drawn[6] == 75) << drawn[6];
 }
@@ -209,9 +207,7 @@ TEST(WithoutTerminalRuns, GarbageRightAfterANumberIsTheNextPromptsNoNumber) {
   // sixth.
   PipeRun run;
   run.input = "523x 8\n7\n2\n9\n4\n75\n";
-  const PipeResult result = run_without_terminal(run);
-  ASSERT_TRUE(result.status);
-  EXPECT_TRUE(result.status->success()) << result.status->describe();
+  const PipeResult result = finished_run(run);
   const std::vector<std::string> lines = split_lines(result.out);
   const Puzzle drawn = drawn_values(lines);
   ASSERT_GE(drawn[1], 1) << result.out.substr(0, 2000);
@@ -224,9 +220,7 @@ TEST(WithoutTerminalRuns, GarbageRightAfterANumberIsTheNextPromptsNoNumber) {
 TEST(WithoutTerminalRuns, GarbageAfterOutOfRangeDoesNotRepeatWithoutEnd) {
   PipeRun run;
   run.input = "5000\nabc\n+\n523\n3 7 2 9 4 75\n";
-  const PipeResult result = run_without_terminal(run);
-  ASSERT_TRUE(result.status);
-  EXPECT_TRUE(result.status->success()) << result.status->describe();
+  const PipeResult result = finished_run(run);
   EXPECT_EQ(reports_in(split_lines(result.out)), report_lines(kTypical));
 }
 
