@@ -25,14 +25,9 @@ void read_into(std::int32_t& v) {
   if (console().read_number(v) == ReadResult::kEnded) v = 0;
 }
 
-void ask_on_row(int row, std::string_view prompt) {
-  Console& c = console();
-  c.gotoxy(1, row);
-  c.delline();
-  c.write(prompt);
-}
-
-void show_on_row(int row, std::string_view text) {
+// The row is emptied first: a prompt asked again, or a drawn value, takes the
+// place of what stood there.
+void write_on_row(int row, std::string_view text) {
   Console& c = console();
   c.gotoxy(1, row);
   c.delline();
@@ -41,7 +36,7 @@ void show_on_row(int row, std::string_view text) {
 
 void enter_target() {
   while (outside(usayi, 100, 999)) {
-    ask_on_row(kTargetRow, "Ulasilmasi gereken 3 basamaklı sayı (rasgele için 0 girin):");
+    write_on_row(kTargetRow, "Ulasilmasi gereken 3 basamaklı sayı (rasgele için 0 girin):");
     read_into(usayi);
     if (usayi == 0) {
       usayi = random(900) + 100;
@@ -59,13 +54,13 @@ void enter_digit(std::int32_t j) {
   while (outside(v, 1, 9)) {
     Line<64> prompt;
     prompt << j << " . rakamı girin (rasgele için 0 girin):";
-    ask_on_row(row, prompt.view());
+    write_on_row(row, prompt.view());
     read_into(v);
     if (v == 0) {
       v = random(9) + 1;
       Line<32> drawn;
       drawn << j << ". rakam:" << v << "\n";
-      show_on_row(row, drawn.view());
+      write_on_row(row, drawn.view());
     }
   }
 }
@@ -73,15 +68,15 @@ void enter_digit(std::int32_t j) {
 void enter_sixth() {
   std::int32_t& v = sayi[5];
   while (outside(v, 25, 100)) {
-    ask_on_row(kSixthRow,
-               "6. sayıyı girin (25,40,50,60,75,90,100 gibi birşey) (rasgele için 0 girin):");
+    write_on_row(kSixthRow,
+                 "6. sayıyı girin (25,40,50,60,75,90,100 gibi birşey) (rasgele için 0 girin):");
     read_into(v);
     if (v == 0) {
       tik();
       v = random(3) * 25 + 25;
       Line<32> drawn;
       drawn << "6. sayı:" << v << "\n";
-      show_on_row(kSixthRow, drawn.view());
+      write_on_row(kSixthRow, drawn.view());
     }
   }
 }
