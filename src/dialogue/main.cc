@@ -1,13 +1,11 @@
 // The program: the real console wired to one run.
-#include <clocale>
-
 #include "dialogue/charset.h"
 #include "dialogue/program.h"
 #include "dialogue/terminal_console.h"
 #include "shared/console.h"
 
 int main() {
-  std::setlocale(LC_CTYPE, "");  // the terminal's charset, as the locale names it
+  // The terminal's charset, as the locale names it.
   static const velundra::Charset charset = velundra::Charset::from_locale();
   static velundra::TerminalConsole terminal(charset);
   velundra::set_console(&terminal);
