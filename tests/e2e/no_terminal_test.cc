@@ -111,11 +111,22 @@ TEST(WithoutTerminalRuns, AllNumbersOnOneLine) {
   EXPECT_EQ(lines.back(), total_line(104));
 }
 
-TEST(WithoutTerminalRuns, CarriageReturnsAreWhiteSpace) {
-  PipeRun run;
-  run.input = "523\r\n3\r\n7\r\n2\r\n9\r\n4\r\n75\r\n";
-  const PipeResult result = finished_run(run);
-  EXPECT_EQ(reports_in(split_lines(result.out)), report_lines(kTypical));
+// Input written oddly still gives the typical puzzle, and every report of it.
+TEST(WithoutTerminalRuns, OddInputStillSolvesThePuzzle) {
+  const struct {
+    const char* what;
+    const char* input;
+  } cases[] = {
+      {"carriage returns are white space", "523\r\n3\r\n7\r\n2\r\n9\r\n4\r\n75\r\n"},
+      {"garbage after an out-of-range entry does not repeat without end",
+       "5000\nabc\n+\n523\n3 7 2 9 4 75\n"},
+  };
+  for (const auto& c : cases) {
+    PipeRun run;
+    run.input = c.input;
+    const PipeResult result = finished_run(run, c.what);
+    EXPECT_EQ(reports_in(split_lines(result.out)), report_lines(kTypical)) << c.what;
+  }
 }
 
 TEST(WithoutTerminalRuns, NoSolutionTotalZero) {
@@ -215,13 +226,6 @@ TEST(WithoutTerminalRuns, GarbageRightAfterANumberIsTheNextPromptsNoNumber) {
   Puzzle puzzle = kTypical;
   puzzle[1] = drawn[1];
   EXPECT_EQ(reports_in(lines), report_lines(puzzle));
-}
-
-TEST(WithoutTerminalRuns, GarbageAfterOutOfRangeDoesNotRepeatWithoutEnd) {
-  PipeRun run;
-  run.input = "5000\nabc\n+\n523\n3 7 2 9 4 75\n";
-  const PipeResult result = finished_run(run);
-  EXPECT_EQ(reports_in(split_lines(result.out)), report_lines(kTypical));
 }
 
 // Output that cannot be written ends the run, never as a silent success.
