@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds Velundra and runs every test: the release build, the whole suite again
 # under AddressSanitizer and UBSan, the Debian package check, the style checks
-# and a bounded fuzzing run. Installs what the tests need on a fresh machine.
+# and a bounded fuzzing run, then the Windows program built with MinGW-w64 and
+# its tests under wine. Installs what the tests need on a fresh machine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/deps.sh g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   libvterm-dev valgrind locales groff-base dpkg-dev clang clang-format clang-tidy \
-  libclang-rt-14-dev
+  libclang-rt-14-dev googletest g++-mingw-w64-x86-64-posix wine wine64
 
 jobs=$(nproc)
 
@@ -29,5 +30,11 @@ scripts/lint.sh build/release
 
 echo "== fuzzing: the number reader, the key decoder and the whole run, a minute each"
 scripts/fuzz.sh 60
+
+echo "== Windows: velundra.exe with MinGW-w64, its tests under wine, the zip"
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
+scripts/check-windows.sh build/windows
 
 echo "check.sh: all passed"

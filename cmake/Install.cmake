@@ -1,4 +1,9 @@
-# Install rules and the Debian package.
+# Install rules and the Debian package; on Windows the zip.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/InstallWindows.cmake)
+  return()
+endif()
+
 include(GNUInstallDirs)
 
 if(TARGET velundra)

@@ -1,0 +1,77 @@
+#include "console/windows/console_modes-win32.h"
+
+#include <windows.h>
+
+namespace velundra {
+
+namespace {
+
+// The console's input as the keyboard reads it, whether or not standard
+// input is redirected.
+HANDLE input = INVALID_HANDLE_VALUE;
+HANDLE output = INVALID_HANDLE_VALUE;
+DWORD found_input_mode = 0;
+DWORD found_output_mode = 0;
+bool have_input = false;
+bool have_output = false;
+bool sequences = false;
+
+// Runs on a thread of its own. The modes go back and the default handler then
+// ends the process (the system ends it anyway after a close).
+BOOL WINAPI on_console_event(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      restore_console();
+      break;
+    default:
+      break;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void take_console() {
+  output = GetStdHandle(STD_OUTPUT_HANDLE);
+  have_output = output != nullptr && output != INVALID_HANDLE_VALUE &&
+                GetConsoleMode(output, &found_output_mode) != 0;
+  if (have_output) {
+    // Line breaks go to column 1 of the next row, a full row wraps, as on a
+    // terminal; ECMA-48 where the console knows it (Windows 10 on).
+    const DWORD base = found_output_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT;
+    sequences = SetConsoleMode(output, base | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    if (!sequences) SetConsoleMode(output, base);
+  }
+
+  input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+  have_input = input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &found_input_mode) != 0;
+  if (have_input) {
+    // The entry reads whole lines that the console edits and echoes.
+    SetConsoleMode(
+        input, found_input_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+  }
+
+  if (have_input || have_output) SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+bool output_is_console() { return have_output; }
+void* console_input() { return have_input ? input : nullptr; }
+bool output_takes_sequences() { return sequences; }
+
+void enter_key_mode() {
+  if (!have_input) return;
+  DWORD mode = found_input_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
+  SetConsoleMode(input, mode | ENABLE_PROCESSED_INPUT);
+}
+
+void restore_console() {
+  if (have_input) SetConsoleMode(input, found_input_mode);
+  if (have_output) SetConsoleMode(output, found_output_mode);
+}
+
+}  // namespace velundra

@@ -1,0 +1,131 @@
+#include "console/windows/console_output-win32.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "console/windows/console_modes-win32.h"
+#include "console/windows/screen_sequences.h"
+
+namespace velundra {
+
+namespace {
+
+HANDLE standard_output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
+
+bool write_file(HANDLE h, std::string_view bytes, unsigned long& error) {
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (WriteFile(h, bytes.data(), chunk, &written, nullptr) == 0) {
+      error = GetLastError();
+      return false;
+    }
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+// UTF-8 as UTF-16, so that the Turkish letters come out right under any code
+// page. A byte that is not UTF-8 becomes U+FFFD.
+bool write_console_text(HANDLE h, std::string_view utf8, unsigned long& error) {
+  if (utf8.empty()) return true;
+  std::wstring text(utf8.size(), L'\0');  // never more units than bytes
+  const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                        text.data(), static_cast<int>(text.size()));
+  const wchar_t* p = text.data();
+  DWORD left = units > 0 ? static_cast<DWORD>(units) : 0;
+  while (left > 0) {
+    DWORD written = 0;
+    if (WriteConsoleW(h, p, left, &written, nullptr) == 0) {
+      error = GetLastError();
+      return false;
+    }
+    p += written;
+    left -= written;
+  }
+  return true;
+}
+
+// The screen's sequences as console calls, on the rows of the console's
+// window: row 1 is the window's top row.
+void clear_window(HANDLE h) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(h, &info) == 0) return;
+  const SMALL_RECT w = info.srWindow;
+  const DWORD width = static_cast<DWORD>(info.dwSize.X);
+  for (SHORT row = w.Top; row <= w.Bottom; ++row) {
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(h, L' ', width, COORD{0, row}, &done);
+    FillConsoleOutputAttribute(h, info.wAttributes, width, COORD{0, row}, &done);
+  }
+}
+
+void move_to(HANDLE h, int row, int column) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(h, &info) == 0) return;
+  const int x = info.srWindow.Left + column - 1;
+  const int y = info.srWindow.Top + row - 1;
+  if (x >= info.dwSize.X || y >= info.dwSize.Y) return;
+  SetConsoleCursorPosition(h, COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)});
+}
+
+void delete_line(HANDLE h) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(h, &info) == 0) return;
+  const SHORT row = info.dwCursorPosition.Y;
+  const SHORT bottom = info.srWindow.Bottom;
+  CHAR_INFO blank;
+  blank.Char.UnicodeChar = L' ';
+  blank.Attributes = info.wAttributes;
+  if (row < bottom) {
+    const SMALL_RECT below{0, static_cast<SHORT>(row + 1), static_cast<SHORT>(info.dwSize.X - 1),
+                           bottom};
+    ScrollConsoleScreenBufferW(h, &below, nullptr, COORD{0, row}, &blank);
+  }
+  DWORD done = 0;
+  const DWORD width = static_cast<DWORD>(info.dwSize.X);
+  FillConsoleOutputCharacterW(h, L' ', width, COORD{0, bottom}, &done);
+  FillConsoleOutputAttribute(h, info.wAttributes, width, COORD{0, bottom}, &done);
+}
+
+bool write_through_calls(HANDLE h, std::string_view bytes, unsigned long& error) {
+  while (!bytes.empty()) {
+    const ScreenPiece p = first_screen_piece(bytes);
+    switch (p.op) {
+      case ScreenOp::kText:
+        if (!write_console_text(h, bytes.substr(0, p.length), error)) return false;
+        break;
+      case ScreenOp::kClear:
+        clear_window(h);
+        break;
+      case ScreenOp::kMoveTo:
+        move_to(h, p.row, p.column);
+        break;
+      case ScreenOp::kDeleteLine:
+        delete_line(h);
+        break;
+      case ScreenOp::kIgnored:
+        break;
+    }
+    bytes.remove_prefix(p.length);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool write_standard_output(std::string_view bytes, unsigned long& error) {
+  const HANDLE h = standard_output();
+  if (!output_is_console()) return write_file(h, bytes, error);
+  if (output_takes_sequences()) return write_console_text(h, bytes, error);
+  return write_through_calls(h, bytes, error);
+}
+
+void ring_console_bell() {
+  if (!output_is_console()) return;
+  unsigned long ignored = 0;
+  write_console_text(standard_output(), "\a", ignored);
+}
+
+}  // namespace velundra

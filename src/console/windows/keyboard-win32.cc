@@ -1,0 +1,80 @@
+#include "console/windows/keyboard-win32.h"
+
+#include <windows.h>
+
+namespace velundra {
+
+namespace {
+
+// key_event.cc numbers the keys without <windows.h>.
+static_assert(VK_MENU == 0x12 && VK_PRIOR == 0x21 && VK_NEXT == 0x22 && VK_END == 0x23 &&
+              VK_HOME == 0x24 && VK_LEFT == 0x25 && VK_UP == 0x26 && VK_RIGHT == 0x27 &&
+              VK_DOWN == 0x28 && VK_INSERT == 0x2D && VK_DELETE == 0x2E && VK_F1 == 0x70 &&
+              VK_F12 == 0x7B);
+static_assert(LEFT_CTRL_PRESSED == 0x0008 && RIGHT_CTRL_PRESSED == 0x0004);
+
+constexpr int kEnter = 13;
+
+ConsoleEvent event_of(const INPUT_RECORD& r) {
+  ConsoleEvent e;
+  switch (r.EventType) {
+    case KEY_EVENT:
+      e.kind = ConsoleEventKind::kKey;
+      e.key_down = r.Event.KeyEvent.bKeyDown != 0;
+      e.virtual_key = r.Event.KeyEvent.wVirtualKeyCode;
+      e.character = static_cast<char16_t>(r.Event.KeyEvent.uChar.UnicodeChar);
+      e.control_keys = r.Event.KeyEvent.dwControlKeyState;
+      break;
+    case MOUSE_EVENT:
+      e.kind = ConsoleEventKind::kMouse;
+      break;
+    case WINDOW_BUFFER_SIZE_EVENT:
+      e.kind = ConsoleEventKind::kWindowSize;
+      break;
+    case MENU_EVENT:
+      e.kind = ConsoleEventKind::kMenu;
+      break;
+    default:
+      e.kind = ConsoleEventKind::kFocus;
+      break;
+  }
+  return e;
+}
+
+}  // namespace
+
+int ConsoleKeyboard::getch() {
+  if (queued_ >= 0) {
+    const int k = queued_;
+    queued_ = -1;
+    return k;
+  }
+  KeyCodes key;
+  if (repeats_ > 0) {
+    --repeats_;
+    key = held_;
+  } else {
+    for (;;) {
+      if (!live_) return kEnter;
+      INPUT_RECORD r;
+      DWORD n = 0;
+      if (ReadConsoleInputW(input_, &r, 1, &n) == 0 || n == 0) {
+        live_ = false;  // the console went away: keys no longer wait
+        continue;
+      }
+      key = key_codes(event_of(r));
+      if (key.count == 0) continue;
+      // A key held down may come as one event with a repeat count.
+      const WORD count = r.Event.KeyEvent.wRepeatCount;
+      if (r.Event.KeyEvent.bKeyDown != 0 && count > 1) {
+        held_ = key;
+        repeats_ = count - 1;
+      }
+      break;
+    }
+  }
+  if (key.count == 2) queued_ = key.codes[1];
+  return key.codes[0];
+}
+
+}  // namespace velundra
