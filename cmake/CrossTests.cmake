@@ -16,10 +16,13 @@ add_subdirectory(${VELUNDRA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 target_compile_options(gtest PRIVATE -w)
 target_compile_options(gtest_main PRIVATE -w)
 
-# The emulator's first start makes its prefix (wine: half a minute); the tests
-# wait for it instead of racing to make it side by side.
+# The emulator's first start makes its prefix (wine: some seconds); the tests
+# wait for it instead of racing to make it side by side. An existing prefix
+# is left alone: wineboot can hang while another wine program runs in it.
 if(DEFINED VELUNDRA_WINEPREFIX)
-  add_test(NAME wine_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
+  string(JOIN " " wine_command ${CMAKE_CROSSCOMPILING_EMULATOR})
+  add_test(NAME wine_prefix
+           COMMAND sh -c "test -f '${VELUNDRA_WINEPREFIX}/system.reg' || ${wine_command} wineboot --init")
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP emulator TIMEOUT 300)
 endif()
 

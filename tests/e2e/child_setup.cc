@@ -26,9 +26,19 @@ void exec_program() {
   rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   char binary[] = VELUNDRA_BINARY;
-  char* argv[] = {binary, nullptr};
   std::vector<std::string> environment = {"TERM=xterm", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                                           "COLUMNS=80", "LINES=25",     "PATH=/usr/bin:/bin"};
+#ifdef VELUNDRA_WINE
+  // The Windows program under wine, in the prefix its own tests made.
+  char launcher[] = VELUNDRA_WINE;
+  char* argv[] = {launcher, binary, nullptr};
+  for (const char* setting :
+       {"WINEPREFIX=" VELUNDRA_WINEPREFIX, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="})
+    environment.emplace_back(setting);
+  if (const char* home = std::getenv("HOME")) environment.push_back(std::string("HOME=") + home);
+#else
+  char* argv[] = {binary, nullptr};
+#endif
   // A sanitizer build of the program reads its options as the test run set them.
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* value = std::getenv(name))
@@ -36,7 +46,7 @@ void exec_program() {
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  execve(binary, argv, envp.data());
+  execve(argv[0], argv, envp.data());
   _exit(127);
 }
 

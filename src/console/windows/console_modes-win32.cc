@@ -16,6 +16,26 @@ bool have_input = false;
 bool have_output = false;
 bool sequences = false;
 
+// SetConsoleMode may take virtual-terminal processing from a console that
+// then prints the sequences as text (wine's does). An empty SGR moves no
+// cursor where it is understood; elsewhere its cells are blanked again,
+// before the run's first clear.
+bool console_interprets_sequences(HANDLE h) {
+  CONSOLE_SCREEN_BUFFER_INFO before;
+  CONSOLE_SCREEN_BUFFER_INFO after;
+  if (GetConsoleScreenBufferInfo(h, &before) == 0) return false;
+  DWORD written = 0;
+  if (WriteConsoleW(h, L"\x1b[m", 3, &written, nullptr) == 0) return false;
+  if (GetConsoleScreenBufferInfo(h, &after) == 0) return false;
+  const COORD was = before.dwCursorPosition;
+  const COORD now = after.dwCursorPosition;
+  if (was.X == now.X && was.Y == now.Y) return true;
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(h, L' ', written, was, &done);
+  SetConsoleCursorPosition(h, was);
+  return false;
+}
+
 // Runs on a thread of its own. The modes go back and the default handler then
 // ends the process (the system ends it anyway after a close).
 BOOL WINAPI on_console_event(DWORD event) {
@@ -43,7 +63,8 @@ void take_console() {
     // Line breaks go to column 1 of the next row, a full row wraps, as on a
     // terminal; ECMA-48 where the console knows it (Windows 10 on).
     const DWORD base = found_output_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT;
-    sequences = SetConsoleMode(output, base | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    sequences = SetConsoleMode(output, base | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 &&
+                console_interprets_sequences(output);
     if (!sequences) SetConsoleMode(output, base);
   }
 

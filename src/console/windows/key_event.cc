@@ -7,6 +7,7 @@ namespace {
 // Virtual-key codes as <windows.h> numbers them (console-win32.cc checks
 // that they agree).
 constexpr std::uint16_t kVkMenu = 0x12;
+constexpr std::uint16_t kVkEscape = 0x1B;
 constexpr std::uint16_t kVkPrior = 0x21;
 constexpr std::uint16_t kVkDown = 0x28;
 constexpr std::uint16_t kVkInsert = 0x2D;
@@ -25,6 +26,7 @@ constexpr int kF1Scan = 59, kF11Scan = 133;
 constexpr int kCtrlAtScan = 3;  // Ctrl-2 (the 0 character), as a PC keyboard gives it
 
 constexpr int kEnter = 13;
+constexpr int kEsc = 27;
 
 // The scan code of a key without a character code, 0 when it is none of ours.
 int scan_code(std::uint16_t vk) {
@@ -60,6 +62,8 @@ KeyCodes key_codes(const ConsoleEvent& e) {
     return {};
   }
   if (const int scan = scan_code(e.virtual_key)) return two(scan);
+  // ESC by its key: not every console gives it its character (wine's does not).
+  if (e.virtual_key == kVkEscape) return one(kEsc);
   if (e.character != 0) return character(e.character);
   if (e.virtual_key == kVk2 && (e.control_keys & kCtrlPressed) != 0) return two(kCtrlAtScan);
   return {};  // Shift, Ctrl, Alt, the lock keys and the like

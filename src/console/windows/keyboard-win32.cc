@@ -7,10 +7,10 @@ namespace velundra {
 namespace {
 
 // key_event.cc numbers the keys without <windows.h>.
-static_assert(VK_MENU == 0x12 && VK_PRIOR == 0x21 && VK_NEXT == 0x22 && VK_END == 0x23 &&
-              VK_HOME == 0x24 && VK_LEFT == 0x25 && VK_UP == 0x26 && VK_RIGHT == 0x27 &&
-              VK_DOWN == 0x28 && VK_INSERT == 0x2D && VK_DELETE == 0x2E && VK_F1 == 0x70 &&
-              VK_F12 == 0x7B);
+static_assert(VK_MENU == 0x12 && VK_ESCAPE == 0x1B && VK_PRIOR == 0x21 && VK_NEXT == 0x22 &&
+              VK_END == 0x23 && VK_HOME == 0x24 && VK_LEFT == 0x25 && VK_UP == 0x26 &&
+              VK_RIGHT == 0x27 && VK_DOWN == 0x28 && VK_INSERT == 0x2D && VK_DELETE == 0x2E &&
+              VK_F1 == 0x70 && VK_F12 == 0x7B);
 static_assert(LEFT_CTRL_PRESSED == 0x0008 && RIGHT_CTRL_PRESSED == 0x0004);
 
 constexpr int kEnter = 13;

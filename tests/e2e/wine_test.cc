@@ -1,0 +1,138 @@
+// The Windows program under wine: without a console it writes exactly what
+// the POSIX program writes for the same input, and at a terminal, which wine
+// turns into a Windows console, it shows the entry and the reports on their
+// rows and takes its keys. Skipped when no Windows build or no wine is there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+#include "e2e/entry_steps.h"
+#include "e2e/pipe_runner.h"
+#include "e2e/program_texts.h"
+#include "e2e/pty_harness.h"
+
+namespace velundra::e2e {
+namespace {
+
+// The Windows build's own tests make the prefix; without them wine would
+// make one here, racing the other tests.
+bool windows_build_ready() {
+  return access(VELUNDRA_BINARY, R_OK) == 0 && access(VELUNDRA_WINE, X_OK) == 0 &&
+         access(VELUNDRA_WINEPREFIX "/system.reg", R_OK) == 0;
+}
+
+#define SKIP_WITHOUT_WINDOWS_BUILD()                                \
+  if (!windows_build_ready())                                       \
+  GTEST_SKIP() << "no " VELUNDRA_BINARY                             \
+                  " with its wine prefix (cmake --preset windows, " \
+                  "cmake --build --preset windows, ctest --preset windows)"
+
+// What the POSIX program writes without a terminal for this input.
+std::string posix_output(const std::string& input) {
+  char dir[] = "/tmp/velundra-wine-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return "mkdtemp failed";
+  const std::string in = std::string(dir) + "/in", out = std::string(dir) + "/out";
+  std::ofstream(in, std::ios::binary) << input;
+  const std::string command = "env -i LANG=C.UTF-8 PATH=/usr/bin:/bin setsid -w " +
+                              std::string(VELUNDRA_POSIX_BINARY) + " < " + in + " > " + out;
+  const int status = std::system(command.c_str());
+  std::ifstream file(out, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::remove(in.c_str());
+  std::remove(out.c_str());
+  rmdir(dir);
+  return status == 0 ? text : "the POSIX program failed";
+}
+
+struct NoConsoleCase {
+  const char* name;
+  std::string input;
+};
+
+void PrintTo(const NoConsoleCase& c, std::ostream* os) { *os << c.name; }
+
+class NoConsole : public ::testing::TestWithParam<NoConsoleCase> {};
+
+TEST_P(NoConsole, SameBytesAsThePosixProgram) {
+  SKIP_WITHOUT_WINDOWS_BUILD();
+  const std::string expected = posix_output(GetParam().input);
+  ASSERT_TRUE(expected.find("Toplam ") != std::string::npos) << expected;
+  for (const Stream input : {Stream::kPipe, Stream::kFile}) {
+    PipeRun run;
+    run.input = GetParam().input;
+    run.stdin_kind = input;
+    const PipeResult r = run_without_terminal(run);
+    ASSERT_TRUE(r.status) << "still running when the guard ran out";
+    EXPECT_TRUE(r.status->success()) << r.status->describe() << "\n" << r.err;
+    EXPECT_TRUE(r.out == expected) << "Windows:\n" << r.out << "\nPOSIX:\n" << expected;
+  }
+}
+
+// Only inputs that draw nothing: a drawn number follows the clock.
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NoConsole,
+    ::testing::Values(NoConsoleCase{"Typical", "523 3 7 2 9 4 75\n"},
+                      NoConsoleCase{"NoSolution", "997\n1\n1\n1\n1\n1\n25\n"},
+                      NoConsoleCase{"WindowsLineEnds", "523\r\n3\r\n7\r\n2\r\n9\r\n4\r\n75\r\n"},
+                      NoConsoleCase{"RejectedAndJunk", "1000 99 523 x 0x 3 10 -7 7 2 9 +4 101 75"},
+                      NoConsoleCase{"TurkishLettersTyped", "ş 523 3 7 2 9 4 ğü 75\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The console under wine on a pseudo-terminal. Wine puts the terminal into
+// raw mode only when the program first reads from its console, a moment
+// after the prompt shows: what is typed before that would be taken through
+// the terminal's own line editing (Enter as a line feed).
+bool wine_reads_keys(PtySession& session) {
+  return session.wait_for([&] { return !session.modes_now().canonical(); });
+}
+
+TEST(WineConsole, TypicalRunReportsOnTheirRowsUpGivesTwoEscEnds) {
+  SKIP_WITHOUT_WINDOWS_BUILD();
+  PtySession session;
+  ASSERT_TRUE(session.wait_row(1, kBannerTitle)) << session.dump();
+  EXPECT_EQ(session.row(3), kBannerFiveSteps);  // its Turkish letters right
+  ASSERT_TRUE(wine_reads_keys(session)) << session.dump();
+  ASSERT_TRUE(answer(session, 0, "5000")) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0))) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
+  ASSERT_TRUE(session.wait_row(12, kClosingLine1)) << session.dump();
+  EXPECT_EQ(session.row(13), kClosingLine2);
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+
+  const auto reports = report_lines(kTypical);
+  session.type("\x1b[A");  // Up: 0 and 72, two reports
+  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2]))) << session.dump();
+  EXPECT_EQ(session.row(15), on_screen(reports[1]));
+  session.settle();
+  EXPECT_EQ(session.row(17), "") << session.dump();
+
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_row(17, esc_total_line(3))) << session.dump();
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.bells(), 3) << "one click per report";
+}
+
+TEST(WineConsole, CtrlCEndsTheRun) {
+  SKIP_WITHOUT_WINDOWS_BUILD();
+  PtySession session;
+  ASSERT_TRUE(wine_reads_keys(session)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  session.type("\x03");
+  const auto status = session.wait_exit();
+  // Its status is the console's business: wine's default handler ends the
+  // program with 0, Windows' with STATUS_CONTROL_C_EXIT.
+  ASSERT_TRUE(status) << "still running after Ctrl-C\n" << session.dump();
+  EXPECT_EQ(session.row(15), "") << "no report and no total after Ctrl-C\n" << session.dump();
+}
+
+}  // namespace
+}  // namespace velundra::e2e
