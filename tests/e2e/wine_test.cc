@@ -63,6 +63,8 @@ TEST_P(NoConsole, SameBytesAsThePosixProgram) {
   SKIP_WITHOUT_WINDOWS_BUILD();
   const std::string expected = posix_output(GetParam().input);
   ASSERT_TRUE(expected.find("Toplam ") != std::string::npos) << expected;
+  for (const char* drawn : {kDrawnTarget, ". rakam:", kDrawnSixth})
+    ASSERT_EQ(expected.find(drawn), std::string::npos) << "a number was drawn:\n" << expected;
   for (const Stream input : {Stream::kPipe, Stream::kFile}) {
     PipeRun run;
     run.input = GetParam().input;
@@ -74,14 +76,17 @@ TEST_P(NoConsole, SameBytesAsThePosixProgram) {
   }
 }
 
-// Only inputs that draw nothing: a drawn number follows the clock.
+// Only inputs that draw nothing: a drawn number follows the clock. Junk keeps
+// the number's value, so it follows a rejected entry, never a fresh 0.
 INSTANTIATE_TEST_SUITE_P(
     Inputs, NoConsole,
-    ::testing::Values(NoConsoleCase{"Typical", "523 3 7 2 9 4 75\n"},
-                      NoConsoleCase{"NoSolution", "997\n1\n1\n1\n1\n1\n25\n"},
-                      NoConsoleCase{"WindowsLineEnds", "523\r\n3\r\n7\r\n2\r\n9\r\n4\r\n75\r\n"},
-                      NoConsoleCase{"RejectedAndJunk", "1000 99 523 x 0x 3 10 -7 7 2 9 +4 101 75"},
-                      NoConsoleCase{"TurkishLettersTyped", "ş 523 3 7 2 9 4 ğü 75\n"}),
+    ::testing::Values(
+        NoConsoleCase{"Typical", "523 3 7 2 9 4 75\n"},
+        NoConsoleCase{"NoSolution", "997\n1\n1\n1\n1\n1\n25\n"},
+        NoConsoleCase{"WindowsLineEnds", "523\r\n3\r\n7\r\n2\r\n9\r\n4\r\n75\r\n"},
+        NoConsoleCase{"RejectedAndJunk",
+                      "1000\nx 1 2\n99\n523\n-7\n10\n3\n+7\n2\n9\n11 junk\n4\n101\n75"},
+        NoConsoleCase{"TurkishLettersTyped", "1000\nş\n523 3 7 2 9 4\n200\nğü\n75\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The console under wine on a pseudo-terminal. Wine puts the terminal into
