@@ -13,6 +13,7 @@ int FdByteSource::next() {
     if (r > 0) {
       n_ = static_cast<std::size_t>(r);
       pos_ = 1;
+      ++reads_;
       return buf_[0];
     }
     if (r < 0 && errno == EINTR) continue;
