@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 scripts/deps.sh g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   libvterm-dev valgrind locales groff-base dpkg-dev clang clang-format clang-tidy \
-  libclang-rt-14-dev
+  libclang-rt-14-dev lintian
 
 jobs=$(nproc)
 

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "dialogue/terminal_modes.h"
+#include "shared/line.h"
 
 namespace velundra {
 
-TerminalConsole::TerminalConsole(const Charset& charset)
+TerminalConsole::TerminalConsole(const Charset& charset, const RunOptions& options)
     : charset_(charset),
       tty_(open_controlling_terminal()),
       out_(STDOUT_FILENO, fail_standard_output),
@@ -19,7 +20,8 @@ TerminalConsole::TerminalConsole(const Charset& charset)
       stdin_(STDIN_FILENO),
       stdin_is_terminal_(isatty(STDIN_FILENO) == 1),
       numbers_(stdin_),
-      keys_(tty_, charset.is_utf8()) {}
+      keys_(tty_, charset.is_utf8()),
+      options_(options) {}
 
 void TerminalConsole::write(std::string_view text) {
   // Report lines are pure ASCII and go out as they are; only the Turkish
@@ -33,6 +35,14 @@ void TerminalConsole::write(std::string_view text) {
 }
 
 ReadResult TerminalConsole::read_number(std::int32_t& value) {
+  if (numbers_given_ < options_.number_count) {
+    // A number from the command line shows after its prompt as if typed.
+    value = options_.numbers[numbers_given_++];
+    Line<16> echo;
+    echo << value << "\n";
+    screen_.write(echo.view());
+    return ReadResult::kNumber;
+  }
   out_.flush();  // the prompt shows before the read
   const ReadResult r = numbers_.read(value);
   screen_.after_input(stdin_is_terminal_ && r != ReadResult::kEnded);
@@ -45,7 +55,7 @@ int TerminalConsole::getch() {
 }
 
 void TerminalConsole::sound(int hz) {
-  if (tty_ < 0 || hz <= 0) return;
+  if (options_.quiet || tty_ < 0 || hz <= 0) return;
   out_.flush();  // the report line shows before its click
   // The tone is the terminal's bell, never a byte in standard output.
   (void)!::write(tty_, "\a", 1);

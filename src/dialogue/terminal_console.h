@@ -10,6 +10,7 @@
 #include "dialogue/keyboard.h"
 #include "dialogue/number_reader.h"
 #include "dialogue/output_buffer.h"
+#include "dialogue/run_options.h"
 #include "dialogue/screen.h"
 #include "shared/console.h"
 
@@ -18,7 +19,8 @@ namespace velundra {
 class TerminalConsole : public Console {
  public:
   // Looks at standard output and opens the controlling terminal, if any.
-  explicit TerminalConsole(const Charset& charset);
+  // The options' numbers answer the first reads; quiet silences the click.
+  explicit TerminalConsole(const Charset& charset, const RunOptions& options = {});
 
   void clrscr() override { screen_.clrscr(); }
   void gotoxy(int column, int row) override { screen_.gotoxy(column, row); }
@@ -42,6 +44,8 @@ class TerminalConsole : public Console {
   bool stdin_is_terminal_;  // typed lines are echoed, their Enter included
   NumberReader numbers_;
   Keyboard keys_;
+  RunOptions options_;
+  std::size_t numbers_given_ = 0;  // of options_.numbers
 };
 
 }  // namespace velundra

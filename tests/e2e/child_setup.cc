@@ -20,13 +20,16 @@ void reset_signals() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-void exec_program() {
+void exec_program(const std::vector<std::string>& arguments) {
   reset_signals();
   // A program killed by SIGQUIT leaves no core file behind in the build tree.
   rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   char binary[] = VELUNDRA_BINARY;
-  char* argv[] = {binary, nullptr};
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv = {binary};
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   std::vector<std::string> environment = {"TERM=xterm", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                                           "COLUMNS=80", "LINES=25",     "PATH=/usr/bin:/bin"};
   // A sanitizer build of the program reads its options as the test run set them.
@@ -36,7 +39,7 @@ void exec_program() {
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  execve(binary, argv, envp.data());
+  execve(binary, argv.data(), envp.data());
   _exit(127);
 }
 

@@ -92,7 +92,7 @@ PipeResult run_without_terminal(const PipeRun& run) {
     dup2(err[1], STDERR_FILENO);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
       if (fd > STDERR_FILENO) close(fd);
-    exec_program();
+    exec_program(run.arguments);
   }
 
   PipeResult result;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/pty_harness.h"
 
@@ -18,6 +19,7 @@ enum class Stream {
 };
 
 struct PipeRun {
+  std::vector<std::string> arguments;  // the command line after the program's name
   std::string input;
   Stream stdin_kind = Stream::kPipe;
   Stream stdout_kind = Stream::kPipe;

@@ -49,7 +49,8 @@ void write_event(int fd, int kind, int value) {
 
 // The program's side: its own process group in the foreground of the
 // terminal, then the binary.
-[[noreturn]] void run_program(int slave, int stdin_pipe) {
+[[noreturn]] void run_program(int slave, int stdin_pipe,
+                              const std::vector<std::string>& arguments) {
   setpgid(0, 0);
   signal(SIGTTOU, SIG_IGN);
   tcsetpgrp(slave, getpid());
@@ -57,7 +58,7 @@ void write_event(int fd, int kind, int value) {
   dup2(stdin_pipe >= 0 ? stdin_pipe : slave, STDIN_FILENO);
   dup2(slave, STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);
-  exec_program();
+  exec_program(arguments);
 }
 
 // The stand-in shell: session leader of the terminal, waits for its one job
@@ -69,7 +70,7 @@ void write_event(int fd, int kind, int value) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
   const pid_t job = fork();
-  if (job == 0) run_program(slave, stdin_pipe);
+  if (job == 0) run_program(slave, stdin_pipe, options.arguments);
   setpgid(job, job);
   close(slave);
   if (stdin_pipe >= 0) close(stdin_pipe);

@@ -51,6 +51,8 @@ struct PtyOptions {
   // program as a shell does; false leaves the program to find the dead
   // terminal by itself.
   bool forward_hangup = true;
+  // The command line after the program's name.
+  std::vector<std::string> arguments;
 };
 
 class PtySession {
