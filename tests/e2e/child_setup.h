@@ -11,7 +11,9 @@ namespace velundra::e2e {
 void reset_signals();
 
 // Replaces the child with the program under test, given these arguments;
-// _exit(127) if that fails.
-[[noreturn]] void exec_program(const std::vector<std::string>& arguments = {});
+// _exit(127) if that fails. environment: "NAME=value" entries that replace
+// or add to the usual ones ("NAME" alone removes one).
+[[noreturn]] void exec_program(const std::vector<std::string>& arguments = {},
+                               const std::vector<std::string>& environment = {});
 
 }  // namespace velundra::e2e

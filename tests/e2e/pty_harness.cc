@@ -49,16 +49,21 @@ void write_event(int fd, int kind, int value) {
 
 // The program's side: its own process group in the foreground of the
 // terminal, then the binary.
-[[noreturn]] void run_program(int slave, int stdin_pipe,
-                              const std::vector<std::string>& arguments) {
+[[noreturn]] void run_program(int slave, int stdin_pipe, const PtyOptions& options) {
   setpgid(0, 0);
   signal(SIGTTOU, SIG_IGN);
   tcsetpgrp(slave, getpid());
   signal(SIGTTOU, SIG_DFL);
   dup2(stdin_pipe >= 0 ? stdin_pipe : slave, STDIN_FILENO);
   dup2(slave, STDOUT_FILENO);
+  if (options.stdout_path) {
+    const int out = open(options.stdout_path->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0) _exit(126);
+    dup2(out, STDOUT_FILENO);
+    close(out);
+  }
   dup2(slave, STDERR_FILENO);
-  exec_program(arguments);
+  exec_program(options.arguments, options.environment);
 }
 
 // The stand-in shell: session leader of the terminal, waits for its one job
@@ -70,7 +75,7 @@ void write_event(int fd, int kind, int value) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
   const pid_t job = fork();
-  if (job == 0) run_program(slave, stdin_pipe, options.arguments);
+  if (job == 0) run_program(slave, stdin_pipe, options);
   setpgid(job, job);
   close(slave);
   if (stdin_pipe >= 0) close(stdin_pipe);
@@ -479,6 +484,23 @@ void PtySession::hangup() {
   read_master();
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+void PtySession::shell_writes(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(slave_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  pump(std::chrono::milliseconds(20));
+}
+
+long PtySession::read_typed(char* buffer, std::size_t size) {
+  pollfd p{slave_, POLLIN, 0};
+  if (poll(&p, 1, 1000) <= 0) return 0;
+  const ssize_t n = read(slave_, buffer, size);
+  return n < 0 ? 0 : static_cast<long>(n);
 }
 
 TerminalModes PtySession::modes_now() const {

@@ -53,6 +53,10 @@ struct PtyOptions {
   bool forward_hangup = true;
   // The command line after the program's name.
   std::vector<std::string> arguments;
+  // Standard output to this file instead of the terminal.
+  std::optional<std::string> stdout_path;
+  // Changes to the program's environment, as exec_program takes them.
+  std::vector<std::string> environment;
 };
 
 class PtySession {
@@ -110,6 +114,12 @@ class PtySession {
   void signal(int sig);
   // The terminal hangs up: the master side closes.
   void hangup();
+
+  // Something else (a shell, say) writes on the terminal.
+  void shell_writes(std::string_view bytes);
+  // What another reader of the terminal gets of the typed input: up to
+  // `size` bytes within a short while; the count read (0 when nothing came).
+  long read_typed(char* buffer, std::size_t size);
 
   // The modes of the terminal when the program started, and now.
   const TerminalModes& modes_before() const { return modes_before_; }
