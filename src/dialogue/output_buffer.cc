@@ -40,9 +40,14 @@ void OutputBuffer::flush() {
 void fail_standard_output(int error) {
   restore_terminal();
   if (error == EPIPE) {
+    // The terminal is back for good, so SIGPIPE may act as it would have.
     std::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipe_only;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    sigprocmask(SIG_UNBLOCK, &pipe_only, nullptr);
     std::raise(SIGPIPE);
-    _exit(128 + SIGPIPE);  // SIGPIPE blocked: end just as quietly
+    _exit(128 + SIGPIPE);
   }
   if (error == EIO && isatty(STDOUT_FILENO)) _exit(128 + SIGHUP);  // the terminal hung up
   constexpr char kHead[] = "velundra: cannot write standard output: ";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "fd_pair.h"
@@ -79,6 +80,29 @@ TEST(Keyboard, NoTerminalNeverWaits) {
   Keyboard k(-1, true);
   EXPECT_FALSE(k.may_wait());
   EXPECT_EQ(keys(k, 3), (std::vector<int>{13, 13, 13}));
+}
+
+// Whole keys come with the bytes they were sent as.
+TEST(Keyboard, NextKeyGivesTheBytesOfEachKey) {
+  Pipe p;
+  Keyboard k(p.read_end(), true);
+  p.put("a\xc3\xa7\x1b[15~\r");
+  p.close_write();
+  struct Expected {
+    std::string bytes;
+    std::vector<int> codes;
+  };
+  const Expected expected[] = {
+      {"a", {'a'}}, {"\xc3\xa7", {0xE7}}, {"\x1b[15~", {0, 63}}, {"\r", {13}}};
+  for (const Expected& e : expected) {
+    const Key key = k.next_key();
+    ASSERT_FALSE(key.ended);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.bytes), key.length), e.bytes);
+    EXPECT_EQ(std::vector<int>(key.decoded.codes, key.decoded.codes + key.decoded.count), e.codes);
+  }
+  const Key end = k.next_key();
+  EXPECT_TRUE(end.ended);
+  EXPECT_EQ(end.length, 0u);
 }
 
 TEST(Keyboard, SingleByteCharsetGivesBytes) {

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "dialogue/keyboard.h"
+
 namespace velundra {
 namespace {
 
@@ -109,6 +111,87 @@ TEST_F(PtyTest, IgnoredSignalStaysIgnored) {
   });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// After SIGCONT the main flow hears of it once, through a flag and a pipe
+// that its waits can watch.
+TEST_F(PtyTest, SigcontIsTakenOnceThroughThePipe) {
+  const int status = in_child([] {
+    if (open_controlling_terminal() < 0) _exit(91);
+    enter_key_mode();
+    const int fd = resume_fd();
+    if (fd < 3) _exit(92);
+    if ((fcntl(fd, F_GETFL) & O_NONBLOCK) == 0 || (fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0) _exit(93);
+    if (take_resumed()) _exit(94);
+    raise(SIGCONT);
+    if (!take_resumed()) _exit(96);
+    if (take_resumed()) _exit(97);
+    char byte = 0;
+    if (read(fd, &byte, 1) != -1 || errno != EAGAIN) _exit(98);  // drained
+    restore_terminal();
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A key wait that notices a SIGCONT calls the resume hook from the main flow,
+// then goes on waiting for the key.
+TEST_F(PtyTest, KeyWaitCallsTheResumeHookThenGoesOn) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int fd = open(slave_name_.c_str(), O_RDWR);
+    if (fd < 0 || ioctl(fd, TIOCSCTTY, 0) != 0) _exit(90);
+    if (open_controlling_terminal() < 0) _exit(91);
+    enter_key_mode();
+    Keyboard keys(open_controlling_terminal(), true);
+    static int hooks = 0;
+    keys.on_resume([](void*) { ++hooks; }, nullptr);
+    (void)!write(ready[1], "r", 1);
+    const int key = keys.getch();
+    restore_terminal();
+    _exit(key == 'x' && hooks == 1 ? 0 : 92);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  kill(pid, SIGCONT);
+  ASSERT_EQ(write(master_, "x", 1), 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The editing characters come from the terminal as it was found; one it has
+// switched off is -1.
+TEST_F(PtyTest, EditCharsAsFound) {
+  termios t = found_;
+  t.c_cc[VERASE] = 0x08;
+  t.c_cc[VKILL] = 0x18;
+  t.c_cc[VWERASE] = _POSIX_VDISABLE;
+  t.c_cc[VEOF] = 0x1A;
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &t), 0);
+  const int status = in_child([] {
+    if (open_controlling_terminal() < 0) _exit(91);
+    enter_key_mode();
+    const EditChars c = edit_chars();
+    restore_terminal();
+    _exit(c.erase == 0x08 && c.kill == 0x18 && c.werase == -1 && c.eof == 0x1A ? 0 : 92);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(EditChars, WithoutATerminal) {
+  const EditChars c = edit_chars();
+  EXPECT_EQ(c.erase, 0x7F);
+  EXPECT_EQ(c.kill, 0x15);
+  EXPECT_EQ(c.werase, 0x17);
+  EXPECT_EQ(c.eof, 0x04);
 }
 
 }  // namespace
