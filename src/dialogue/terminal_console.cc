@@ -1,7 +1,7 @@
 #include "dialogue/terminal_console.h"
 
 #include <sys/ioctl.h>
-#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,11 +22,12 @@ namespace {
 constexpr int kMaxRows = 200;
 constexpr int kMaxColumns = 500;
 
+// The descriptor is our controlling terminal (the one /dev/tty opened): only
+// that terminal answers tcgetsid() with our own session.
 bool same_terminal(int fd, int tty) {
   if (tty < 0 || isatty(fd) != 1) return false;
-  struct stat a = {};
-  struct stat b = {};
-  return fstat(fd, &a) == 0 && fstat(tty, &b) == 0 && a.st_rdev == b.st_rdev;
+  const pid_t session = tcgetsid(fd);
+  return session >= 0 && session == getsid(0);
 }
 
 // A terminal that takes no control sequences gets the transcript's form.

@@ -156,13 +156,13 @@ TEST(EntryDraws, SomeDrawnSomeTyped) {
 TEST(EntryLines, SeveralNumbersOnOneLineAnswerTheFollowingPrompts) {
   PtySession session;
   ASSERT_TRUE(answer(session, 0, "523 3 7 2 9 4 75")) << session.dump();
-  const auto report = session.wait_row_starting(11, "komb.:");
-  ASSERT_TRUE(report) << session.dump();
-  EXPECT_EQ(session.row(*report), kTypicalFirstReport) << session.dump();
+  // The closing lines keep rows 12 and 13 however the numbers came.
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
   EXPECT_EQ(session.row(4), entered(0, "523 3 7 2 9 4 75"));
-  for (int k = 1; k <= 5; ++k)
+  for (int k = 1; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k)) << "prompt " << k << " answered at once";
-  EXPECT_TRUE(session.row(11).starts_with(kSixthPrompt)) << session.dump();
+  EXPECT_EQ(session.row(12), kClosingLine1);
+  EXPECT_EQ(session.row(13), kClosingLine2);
   EXPECT_EQ(session.bells(), 1);
   session.type(kEsc);
   const auto status = session.wait_exit();

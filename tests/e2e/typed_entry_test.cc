@@ -55,18 +55,6 @@ TEST(TypedAhead, KeysAfterTheLastNumberAnswerTheReports) {
   ASSERT_TRUE(session.wait_row(17, esc_total_line(3))) << session.dump();
 }
 
-TEST(TypedAhead, AllSevenOnOneLineLeaveRowsTwelveAndThirteenForTheClosingLines) {
-  PtySession session;
-  ASSERT_TRUE(answer(session, 0, "523 3 7 2 9 4 75")) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
-  EXPECT_EQ(session.row(4), entered(0, "523 3 7 2 9 4 75"));
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k)) << k;
-  EXPECT_EQ(session.row(12), kClosingLine1);
-  EXPECT_EQ(session.row(13), kClosingLine2);
-  session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
-}
-
 // Keys typed at the target's prompt that must leave 523 on its row and in
 // the puzzle.
 struct EditCase {
@@ -91,22 +79,46 @@ TEST_P(LineEditing, TheLineAsEditedIsShownAndRead) {
   ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, LineEditing,
-    ::testing::Values(EditCase{"Erase", "5244\x7f\x7f" "3", "523"},
-                      EditCase{"Backspace", "529\b" "3", "523"},
-                      EditCase{"Kill", "999\x15" "523", "523"},
-                      EditCase{"WordErase", "9 99\x17\x17" "523", "523"},
-                      EditCase{"CursorKeysIgnored", "5\x1b[D2\x1b[C\x1b[A" "3", "523"},
-                      EditCase{"FunctionAndHomeKeysIgnored", "\x1b[15~\x1bOP" "52\x1b[H" "3", "523"},
-                      EditCase{"TabIsABlank", "\t523", " 523"},
-                      EditCase{"TurkishLetterErased", "\xc5\x9f\x7f" "523", "523"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, LineEditing,
+                         ::testing::Values(EditCase{"Erase",
+                                                    "5244\x7f\x7f"
+                                                    "3",
+                                                    "523"},
+                                           EditCase{"Backspace",
+                                                    "529\b"
+                                                    "3",
+                                                    "523"},
+                                           EditCase{"Kill",
+                                                    "999\x15"
+                                                    "523",
+                                                    "523"},
+                                           EditCase{"WordErase",
+                                                    "9 99\x17\x17"
+                                                    "523",
+                                                    "523"},
+                                           EditCase{"CursorKeysIgnored",
+                                                    "5\x1b[D2\x1b[C\x1b[A"
+                                                    "3",
+                                                    "523"},
+                                           EditCase{"FunctionAndHomeKeysIgnored",
+                                                    "\x1b[15~\x1bOP"
+                                                    "52\x1b[H"
+                                                    "3",
+                                                    "523"},
+                                           EditCase{"TabIsABlank", "\t523", " 523"},
+                                           EditCase{"TurkishLetterErased",
+                                                    "\xc5\x9f\x7f"
+                                                    "523",
+                                                    "523"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineEditing, LeftWhileCorrectingTheSixthTakesFortyThreeWithoutADraw) {
   PtySession session;
   ASSERT_TRUE(answer_range(session, kTypical, 0, 5)) << session.dump();
-  ASSERT_TRUE(answer(session, 6, "4\x1b[D" "3")) << session.dump();
+  ASSERT_TRUE(answer(session, 6,
+                     "4\x1b[D"
+                     "3"))
+      << session.dump();
   ASSERT_TRUE(session.wait_row(13, kClosingLine2)) << session.dump();
   EXPECT_EQ(session.row(11), entered(6, "43"));
   EXPECT_EQ(session.row(12), kClosingLine1);
@@ -249,8 +261,7 @@ TEST(Resume, TheScreenIsDrawnAgainDuringTheEntryAndAtAKeyWait) {
   session.shell_writes("\r\n[1]+  Stopped   velundra\r\n$ fg\r\nvelundra\r\n");
   ASSERT_NE(session.screen(), during_entry);
   session.signal(SIGCONT);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == during_entry; }))
-      << session.dump();
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == during_entry; })) << session.dump();
   session.type("\r");  // the line goes on where it stood
   ASSERT_TRUE(answer_range(session, kTypical, 4, 6)) << session.dump();
   ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
@@ -262,8 +273,7 @@ TEST(Resume, TheScreenIsDrawnAgainDuringTheEntryAndAtAKeyWait) {
   ASSERT_TRUE(session.wait_stopped()) << session.dump();
   session.shell_writes("\x1b[2J\x1b[H$ fg\r\n");
   session.signal(SIGCONT);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == at_key_wait; }))
-      << session.dump();
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == at_key_wait; })) << session.dump();
   session.type("x");
   ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
   session.type(kEsc);
