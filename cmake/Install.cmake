@@ -38,6 +38,9 @@ set(VELUNDRA_DEBIAN_REVISION 1 CACHE STRING "Debian revision of the package's ve
 
 # The package's changelog names its maintainer, so it is made only when one
 # is set; gzipped without name or time stamp, as Debian ships it.
+if(NOT VELUNDRA_MAINTAINER)
+  message(STATUS "VELUNDRA_MAINTAINER is not set: cpack -G DEB asks for it")
+endif()
 if(VELUNDRA_MAINTAINER AND VELUNDRA_GZIP)
   set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.Debian)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${changelog} @ONLY)

@@ -225,11 +225,11 @@ TEST(CommandLineAtATerminal, SomeNumbersAsArgumentsTheRestTyped) {
   ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
   for (int k = 0; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k) + std::to_string(kTypical[k]));
-  EXPECT_EQ(session.bells(), 1) << "without --quiet the report clicks";
   session.type(kEsc);
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.bells(), 1) << "without --quiet the one report clicks";
 }
 
 }  // namespace
