@@ -40,6 +40,8 @@ TEST(TypedAhead, SevenPastedLinesEachShownOnItsPromptsRow) {
   session.type(typical_lines());  // before the program has drawn anything
   ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
   expect_typical_entry_rows(session);
+  // The click follows the report line; the line may show a moment before it.
+  session.wait_for([&] { return session.bells() >= 1; });
   EXPECT_EQ(session.bells(), 1);
   session.type(kEsc);
   ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
