@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,33 @@ struct PtyOptions {
   // program as a shell does; false leaves the program to find the dead
   // terminal by itself.
   bool forward_hangup = true;
+  // The program starts with standard input or output closed.
+  bool close_stdin = false;
+  bool close_stdout = false;
+  // The terminal's open file (standard input, output and error) is
+  // non-blocking, as some parents leave it.
+  bool nonblocking_terminal = false;
+  // Started as with "&" from a shell whose line editor has the terminal raw
+  // (no ICANON, ECHO or ICRNL): the program runs in the background; at its
+  // first stop the stand-in shell puts the modes back as it found them and
+  // brings it to the foreground, as "fg" does.
+  bool start_in_background = false;
+};
+
+// Sends a signal to a process group at a steady pace from a process of its
+// own, a bounded number of times; stopped and reaped when it goes.
+class SignalSender {
+ public:
+  SignalSender(pid_t group, int sig, std::chrono::microseconds every, int count);
+  ~SignalSender();
+  SignalSender(const SignalSender&) = delete;
+  SignalSender& operator=(const SignalSender&) = delete;
+  // True once it has sent all its signals (or the group is gone).
+  bool finished();
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
 };
 
 class PtySession {
@@ -106,6 +134,9 @@ class PtySession {
 
   // A signal to the program's process group.
   void signal(int sig);
+  // `count` signals to the program's process group, one every `every`.
+  std::unique_ptr<SignalSender> send_signals(int sig, std::chrono::microseconds every,
+                                             int count) const;
   // The terminal hangs up: the master side closes.
   void hangup();
 
