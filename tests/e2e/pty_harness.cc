@@ -418,6 +418,7 @@ void PtySession::read_events() {
     const int status = event.value;
     if (WIFSTOPPED(status)) {
       stopped_ = true;
+      ++stops_;
     } else if (WIFCONTINUED(status)) {
       stopped_ = false;
     } else {

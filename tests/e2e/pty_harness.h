@@ -130,6 +130,8 @@ class PtySession {
 
   bool running() const { return !ended_; }
   bool stopped() const { return stopped_; }
+  // How often the program has stopped so far.
+  int stops() const { return stops_; }
   pid_t pid() const { return program_pid_; }
 
   // A signal to the program's process group.
@@ -159,6 +161,7 @@ class PtySession {
   pid_t program_pid_ = -1;
   bool ended_ = false;
   bool stopped_ = false;
+  int stops_ = 0;
   ProcessStatus status_;
   TerminalModes modes_before_;
 
