@@ -159,6 +159,44 @@ bool parameters(const unsigned char* b, std::size_t from, std::size_t to, int& f
   return digits;
 }
 
+// A key of its own, or kUnknown, with the modifiers applied.
+int modified(Modifiers m, int key) { return key == kUnknown ? kUnknown : with(m, key); }
+
+// The final byte of a CSI or SS3 sequence without parameters; consumed is
+// where the sequence ends.
+DecodedKey unnumbered_key(const unsigned char* b, std::size_t n, std::size_t consumed,
+                          int waited_ms, bool ss3) {
+  const unsigned char final_byte = b[consumed - 1];
+  if (!ss3 && final_byte == 'M') {
+    // An X10 mouse report: button, column and row follow as three bytes.
+    if (n < consumed + 3) return wait_or_unknown(n, waited_ms);
+    return scan(kUnknown, consumed + 3);
+  }
+  if (const int c = cursor_letter(final_byte)) return scan(c, consumed);
+  if (ss3 && final_byte >= 'P' && final_byte <= 'S')
+    return scan(kF1 + (final_byte - 'P'), consumed);
+  Modifiers m;
+  (ss3 ? m.ctrl : m.shift) = true;
+  return scan(modified(m, rxvt_cursor_letter(final_byte)), consumed);
+}
+
+// "CSI n ~" with xterm's optional modifier, rxvt's "CSI n ^" and "CSI n @",
+// and xterm's modified cursor keys and F1-F4 ("CSI 1 ; m A", "CSI 1 ; m P").
+int numbered_key(unsigned char final_byte, int number, int modifier) {
+  if (final_byte == '~') return modified(xterm_modifiers(modifier), tilde_key(number));
+  if (final_byte == '^' || final_byte == '@') {
+    if (modifier >= 0) return kUnknown;
+    Modifiers m;
+    m.ctrl = true;
+    m.shift = final_byte == '@';
+    return modified(m, tilde_key(number));
+  }
+  if (number != 1 || modifier < 0) return kUnknown;
+  int key = cursor_letter(final_byte);
+  if (key == kUnknown && final_byte >= 'P' && final_byte <= 'S') key = kF1 + (final_byte - 'P');
+  return modified(xterm_modifiers(modifier), key);
+}
+
 // CSI or SS3 body from bytes[start]: parameter bytes 0x30-0x3F, intermediate
 // bytes 0x20-0x2F, one final byte 0x40-0x7E.
 DecodedKey control_sequence(const unsigned char* b, std::size_t n, std::size_t start, int waited_ms,
@@ -174,48 +212,16 @@ DecodedKey control_sequence(const unsigned char* b, std::size_t n, std::size_t s
   if (!ss3 && numbers && modifier < 0 && i < n && b[i] == '$') {
     Modifiers shift;
     shift.shift = true;
-    const int key = tilde_key(number);
-    return scan(key == kUnknown ? kUnknown : with(shift, key), i + 1);
+    return scan(modified(shift, tilde_key(number)), i + 1);
   }
   while (i < n && b[i] >= 0x20 && b[i] <= 0x2F) ++i;
   if (i == n) return wait_or_unknown(n, waited_ms);
   if (b[i] < 0x40 || b[i] > 0x7E) return scan(kUnknown, i);  // broken off: keep what follows
   const std::size_t consumed = i + 1;
-  const unsigned char final_byte = b[i];
   if (params_end != i) return scan(kUnknown, consumed);  // intermediates: none of ours
-
-  if (params_end == start) {  // no parameters
-    if (!ss3 && final_byte == 'M') {
-      // An X10 mouse report: button, column and row follow as three bytes.
-      if (n < consumed + 3) return wait_or_unknown(n, waited_ms);
-      return scan(kUnknown, consumed + 3);
-    }
-    if (const int c = cursor_letter(final_byte)) return scan(c, consumed);
-    if (ss3 && final_byte >= 'P' && final_byte <= 'S')
-      return scan(kF1 + (final_byte - 'P'), consumed);
-    if (const int c = rxvt_cursor_letter(final_byte)) {
-      Modifiers m;
-      (ss3 ? m.ctrl : m.shift) = true;
-      return scan(with(m, c), consumed);
-    }
-    return scan(kUnknown, consumed);
-  }
+  if (params_end == start) return unnumbered_key(b, n, consumed, waited_ms, ss3);
   if (ss3 || !numbers) return scan(kUnknown, consumed);
-  if (final_byte == '~' || final_byte == '^' || final_byte == '@') {
-    Modifiers m = xterm_modifiers(modifier);
-    if (final_byte != '~') {  // rxvt: ^ Ctrl, @ Ctrl and Shift
-      if (modifier >= 0) return scan(kUnknown, consumed);
-      m.ctrl = true;
-      m.shift = final_byte == '@';
-    }
-    const int key = tilde_key(number);
-    return scan(key == kUnknown ? kUnknown : with(m, key), consumed);
-  }
-  // xterm's modified cursor keys and F1-F4: CSI 1 ; m A, CSI 1 ; m P.
-  if (number != 1 || modifier < 0) return scan(kUnknown, consumed);
-  int key = cursor_letter(final_byte);
-  if (key == kUnknown && final_byte >= 'P' && final_byte <= 'S') key = kF1 + (final_byte - 'P');
-  return scan(key == kUnknown ? kUnknown : with(xterm_modifiers(modifier), key), consumed);
+  return scan(numbered_key(b[i], number, modifier), consumed);
 }
 
 // An OSC, DCS, APC, PM or SOS string from bytes[2], up to BEL or ST (ESC \),
