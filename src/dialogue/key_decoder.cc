@@ -302,7 +302,7 @@ DecodedKey escape_then_escape(const unsigned char* b, std::size_t n, int waited_
   if (n == 2) return waited_ms < kEscWaitMs ? DecodedKey{} : one(kKeyEsc, 1);
   if (b[2] != '[' && b[2] != 'O') return one(kKeyEsc, 1);
   const DecodedKey key = escaped(b + 1, n - 1, waited_ms, utf8);
-  if (key.consumed == 0) return {};
+  if (key.consumed == 0) return wait_or_unknown(n, waited_ms);  // the first ESC counts too
   Modifiers alt;
   alt.alt = true;
   return scan(with(alt, key.codes[1]), key.consumed + 1);

@@ -235,6 +235,10 @@ TEST(KeyDecoder, OverlongSequenceIsCutAtTheLongestKey) {
     EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
   }
   EXPECT_EQ(decode(bytes.substr(0, kMaxKeyBytes - 1), 0).consumed, 0u);
+  // Alt with it: the first ESC counts towards the longest key.
+  const DecodedKey alt = decode("\x1b" + bytes, 0);
+  EXPECT_EQ(alt.consumed, kMaxKeyBytes);
+  EXPECT_EQ(codes(alt), (std::vector<int>{0, 0}));
 }
 
 TEST(KeyDecoder, PlainKeys) {
