@@ -514,7 +514,7 @@ SignalSender::SignalSender(pid_t group, int sig, std::chrono::microseconds every
     timespec pause{static_cast<time_t>(micros / 1000000),
                    static_cast<long>(micros % 1000000) * 1000};
     for (int i = 0; i < count; ++i) {
-      if (kill(-group, sig) != 0) break;
+      if (kill(-group, sig) != 0) _exit(1);  // the group is gone
       nanosleep(&pause, nullptr);
     }
     _exit(0);
@@ -529,11 +529,13 @@ SignalSender::~SignalSender() {
   }
 }
 
-bool SignalSender::finished() {
-  if (reaped_) return true;
+bool SignalSender::sent_all() {
   int status = 0;
-  reaped_ = waitpid(pid_, &status, WNOHANG) == pid_;
-  return reaped_;
+  if (!reaped_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+    reaped_ = true;
+    sent_all_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return sent_all_;
 }
 
 std::unique_ptr<SignalSender> PtySession::send_signals(int sig, std::chrono::microseconds every,

@@ -73,12 +73,14 @@ class SignalSender {
   ~SignalSender();
   SignalSender(const SignalSender&) = delete;
   SignalSender& operator=(const SignalSender&) = delete;
-  // True once it has sent all its signals (or the group is gone).
-  bool finished();
+  // True once it has sent all its signals; false while it is still sending
+  // and when it stopped early because the group was gone.
+  bool sent_all();
 
  private:
   pid_t pid_ = -1;
   bool reaped_ = false;
+  bool sent_all_ = false;
 };
 
 class PtySession {

@@ -154,7 +154,7 @@ TEST_F(AtFirstReport, LoneEscUnderASignalEvery5ms) {
   const auto sender = session.send_signals(SIGCONT, std::chrono::milliseconds(5), 600);
   session.type(kEsc);
   ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
-  EXPECT_FALSE(sender->finished()) << "ESC only seen once the signals had stopped";
+  EXPECT_FALSE(sender->sent_all()) << "ESC only seen once the signals had stopped";
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
