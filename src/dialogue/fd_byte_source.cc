@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "dialogue/fd_wait.h"
+
 namespace velundra {
 
 int FdByteSource::next() {
@@ -17,6 +19,11 @@ int FdByteSource::next() {
       return buf_[0];
     }
     if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A non-blocking input from whoever started us: wait for it.
+      wait_readable(fd_, -1, kNoDeadline);
+      continue;
+    }
     ended_ = true;  // end of file, or an input that can no longer be read
   }
   return kEnd;

@@ -12,6 +12,28 @@ namespace {
 
 bool selectable(int fd) { return fd < 0 || fd < FD_SETSIZE; }
 
+// The descriptors of -1 left out; returns the highest one.
+int watch(fd_set& set, int first, int second) {
+  FD_ZERO(&set);
+  int top = -1;
+  for (const int fd : {first, second}) {
+    if (fd < 0) continue;
+    FD_SET(fd, &set);
+    if (fd > top) top = fd;
+  }
+  return top;
+}
+
+// The time until the deadline for select(), or null for no deadline.
+timeval* time_left(long long deadline_ms, timeval& left) {
+  if (deadline_ms == kNoDeadline) return nullptr;
+  long long ms = deadline_ms - monotonic_ms();
+  if (ms < 0) ms = 0;
+  left.tv_sec = static_cast<time_t>(ms / 1000);
+  left.tv_usec = static_cast<suseconds_t>((ms % 1000) * 1000);
+  return &left;
+}
+
 }  // namespace
 
 long long monotonic_ms() {
@@ -25,34 +47,16 @@ int wait_readable(int first, int second, long long deadline_ms) {
   if (!selectable(first) || !selectable(second)) return kBoth;
   for (;;) {
     fd_set in;
-    FD_ZERO(&in);
-    int top = -1;
-    for (const int fd : {first, second}) {
-      if (fd < 0) continue;
-      FD_SET(fd, &in);
-      if (fd > top) top = fd;
-    }
+    const int top = watch(in, first, second);
     timeval left{};
-    timeval* timeout = nullptr;
-    if (deadline_ms != kNoDeadline) {
-      long long ms = deadline_ms - monotonic_ms();
-      if (ms < 0) ms = 0;
-      left.tv_sec = static_cast<time_t>(ms / 1000);
-      left.tv_usec = static_cast<suseconds_t>((ms % 1000) * 1000);
-      timeout = &left;
-    }
-    const int r = select(top + 1, &in, nullptr, nullptr, timeout);
+    const int r = select(top + 1, &in, nullptr, nullptr, time_left(deadline_ms, left));
     if (r > 0) {
-      int ready = 0;
-      if (first >= 0 && FD_ISSET(first, &in)) ready |= 1;
-      if (second >= 0 && FD_ISSET(second, &in)) ready |= 2;
-      return ready;
+      return (first >= 0 && FD_ISSET(first, &in) ? 1 : 0) |
+             (second >= 0 && FD_ISSET(second, &in) ? 2 : 0);
     }
-    if (r == 0) {
-      if (deadline_ms != kNoDeadline && monotonic_ms() >= deadline_ms) return 0;
-      continue;  // woke a little early: the rest of the time
-    }
-    if (errno != EINTR) return kBoth;
+    // Woken a little early, or by a signal: the rest of the time.
+    if (r == 0 && deadline_ms != kNoDeadline && monotonic_ms() >= deadline_ms) return 0;
+    if (r < 0 && errno != EINTR) return kBoth;
   }
 }
 

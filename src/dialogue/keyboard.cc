@@ -26,13 +26,13 @@ Key Keyboard::next_key() {
   Key key{};
   queued_ = -1;
   while (n_ == 0) {
-    if (!live_ || (wait_for_input(nullptr) && !read_more())) {
+    if (!live_ || (wait_for_input(kNoDeadline) && !read_more())) {
       key.ended = true;
       return key;
     }
   }
 
-  long long start = monotonic_ms();
+  const long long start = monotonic_ms();
   for (;;) {
     long long waited = live_ ? monotonic_ms() - start : kEscWaitMs;
     if (waited > kEscWaitMs) waited = kEscWaitMs;
@@ -46,20 +46,16 @@ Key Keyboard::next_key() {
       return key;
     }
     // The start of a longer key: the rest follows at once or not at all.
-    if (live_ && wait_for_input(&start)) read_more();
+    if (live_ && wait_for_input(start + kEscWaitMs)) read_more();
   }
 }
 
-bool Keyboard::wait_for_input(long long* esc_started) {
+bool Keyboard::wait_for_input(long long deadline_ms) {
   for (;;) {
-    const long long deadline = esc_started ? *esc_started + kEscWaitMs : kNoDeadline;
-    const int ready = wait_readable(fd_, resume_fd(), deadline);
-    // Asked after every wake: the signal may have come with the key itself.
-    if (take_resumed()) {
-      if (resume_hook_ != nullptr) resume_hook_(resume_context_);
-      // The wait starts afresh: the repaint took its time, not the user.
-      if (esc_started != nullptr) *esc_started = monotonic_ms();
-    }
+    const int ready = wait_readable(fd_, resume_fd(), deadline_ms);
+    // Asked after every wake, as the signal may have come with the key itself.
+    // The deadline stays: SIGCONT may come again and again.
+    if (take_resumed() && resume_hook_ != nullptr) resume_hook_(resume_context_);
     if ((ready & 1) != 0) return true;
     if (ready == 0) return false;
   }

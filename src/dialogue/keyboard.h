@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "dialogue/fd_wait.h"
 #include "dialogue/key_decoder.h"
 
 namespace velundra {
@@ -35,7 +36,8 @@ class Keyboard {
   Key next_key();
 
   // Called from the waits for a key (never from a signal handler) when they
-  // notice a SIGCONT (take_resumed()); the wait goes on after it.
+  // notice a SIGCONT (take_resumed()); the wait goes on after it, the ESC
+  // wait with its deadline kept.
   void on_resume(void (*hook)(void*), void* context) {
     resume_hook_ = hook;
     resume_context_ = context;
@@ -43,10 +45,10 @@ class Keyboard {
 
  private:
   bool read_more();  // false when the input has ended; true also when nothing came
-  // Waits for input: for ever when esc_started is null, else until kEscWaitMs
-  // after *esc_started. False when nothing came in time. A SIGCONT noticed on
-  // the way calls the resume hook and starts the ESC wait afresh.
-  bool wait_for_input(long long* esc_started);
+  // Waits for input until the monotonic clock reaches deadline_ms
+  // (kNoDeadline: for ever); false when nothing came in time. A SIGCONT
+  // noticed on the way calls the resume hook; the deadline stays.
+  bool wait_for_input(long long deadline_ms);
 
   int fd_;
   bool utf8_;

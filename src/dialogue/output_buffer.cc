@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "dialogue/fd_wait.h"
 #include "dialogue/terminal_modes.h"
 
 namespace velundra {
@@ -27,6 +28,11 @@ void OutputBuffer::flush() {
     const ssize_t w = ::write(fd_, buf_ + done, n_ - done);
     if (w < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // A non-blocking output from whoever started us: wait for room.
+        wait_writable(fd_);
+        continue;
+      }
       const int error = errno;
       n_ = 0;  // nothing of it is written again, not even by the handler's exit
       on_fail_(error);

@@ -22,7 +22,7 @@ constexpr int kEndingSignals[] = {
     SIGEMT,
 #endif
 #ifdef __linux__
-    SIGSTKFLT, SIGIO,   SIGPWR,  // ignored by default elsewhere
+    SIGSTKFLT, SIGIO,   SIGPWR,  // SIGIO is ignored by default on the BSDs
 #endif
 };
 

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,42 @@ TEST(Keyboard, LoneEscIsEsc) {
   EXPECT_EQ(k.getch(), 27);
   p.put("x");
   EXPECT_EQ(k.getch(), 'x');
+}
+
+// A timer's signal every 5 ms, a bounded number of times, interrupting
+// every wait (no SA_RESTART).
+volatile std::sig_atomic_t ticks = 0;
+constexpr int kTicks = 400;
+
+extern "C" void on_tick(int) {
+  ticks = ticks + 1;
+  if (ticks < kTicks) return;
+  const itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+}
+
+// The wait for the rest of a key keeps its deadline across signals: under a
+// steady stream of them a lone ESC is still the ESC key, long before the
+// stream ends.
+TEST(Keyboard, LoneEscUnderASignalEvery5ms) {
+  struct sigaction tick {
+  }, old{};
+  tick.sa_handler = on_tick;
+  sigemptyset(&tick.sa_mask);
+  ASSERT_EQ(sigaction(SIGALRM, &tick, &old), 0);
+  Pipe p;
+  Keyboard k(p.read_end(), true);
+  p.put("\x1b");
+  ticks = 0;
+  const itimerval every_5ms{{0, 5000}, {0, 5000}};
+  setitimer(ITIMER_REAL, &every_5ms, nullptr);
+  const int key = k.getch();
+  const int seen_after = ticks;
+  const itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigaction(SIGALRM, &old, nullptr);
+  EXPECT_EQ(key, 27);
+  EXPECT_LT(seen_after, kTicks) << "ESC only once the signals had stopped";
 }
 
 TEST(Keyboard, PrefixLeftUnfinishedIsNotEsc) {

@@ -26,6 +26,9 @@ struct PipeRun {
   // The test stops reading standard output and closes the pipe after this
   // many bytes.
   std::optional<std::size_t> close_stdout_after;
+  // Standard output is non-blocking, and the test lets the pipe fill up
+  // before it starts reading.
+  bool nonblocking_stdout = false;
 };
 
 struct PipeResult {
