@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 scripts/deps.sh g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   libvterm-dev valgrind locales groff-base dpkg-dev clang clang-format clang-tidy \
-  libclang-rt-14-dev googletest g++-mingw-w64-x86-64-posix wine wine64
+  libclang-rt-14-dev lintian googletest g++-mingw-w64-x86-64-posix wine wine64
 
 jobs=$(nproc)
 

@@ -6,13 +6,17 @@ endif()
 
 include(GNUInstallDirs)
 
+# A game goes to games/ beside bin/: /usr/games in the package,
+# /usr/local/games by default.
+set(VELUNDRA_INSTALL_GAMESDIR games CACHE STRING "Where the program is installed, below the prefix")
 if(TARGET velundra)
-  install(TARGETS velundra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS velundra RUNTIME DESTINATION ${VELUNDRA_INSTALL_GAMESDIR})
 endif()
+
+find_program(VELUNDRA_GZIP gzip)
 
 # The manual page, gzipped as Debian keeps them when gzip is at hand.
 set(velundra_man_page ${PROJECT_SOURCE_DIR}/doc/velundra.6)
-find_program(VELUNDRA_GZIP gzip)
 if(VELUNDRA_GZIP)
   set(man_copy ${PROJECT_BINARY_DIR}/doc/velundra.6)
   add_custom_command(
@@ -29,9 +33,33 @@ else()
   install(FILES ${velundra_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
 
-# cpack -G DEB in the build directory makes the Debian package.
-set(VELUNDRA_MAINTAINER "Velundra developers <velundra@localhost>"
-    CACHE STRING "Maintainer named in the Debian package")
+# The licence, in the machine-readable form Debian reads.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# cpack -G DEB in the build directory makes the Debian package. The
+# maintainer is whoever builds it; without one CPack stops and asks for it.
+set(VELUNDRA_MAINTAINER "" CACHE STRING "Maintainer of the Debian package: Name <address>")
+set(VELUNDRA_DEBIAN_REVISION 1 CACHE STRING "Debian revision of the package's version")
+
+# The package's changelog names its maintainer, so it is made only when one
+# is set; gzipped without name or time stamp, as Debian ships it.
+if(NOT VELUNDRA_MAINTAINER)
+  message(STATUS "VELUNDRA_MAINTAINER is not set: cpack -G DEB asks for it")
+endif()
+if(VELUNDRA_MAINTAINER AND VELUNDRA_GZIP)
+  set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.Debian)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${changelog} @ONLY)
+  add_custom_command(
+    OUTPUT ${changelog}.gz
+    COMMAND ${VELUNDRA_GZIP} -9 -n -c ${changelog} > ${changelog}.gz
+    DEPENDS ${changelog}
+    COMMENT "Compressing the Debian changelog")
+  add_custom_target(velundra_debian_changelog ALL DEPENDS ${changelog}.gz)
+  install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # What lintian is told to accept, each with its reason.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velundra)
+endif()
 
 set(CPACK_PACKAGE_NAME velundra)
 set(CPACK_PACKAGE_VENDOR "Velundra developers")
@@ -48,6 +76,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${VELUNDRA_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VELUNDRA_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -28,6 +28,7 @@ void check_key(const unsigned char* b, std::size_t n, int waited, const DecodedK
     }
     return;
   }
+  FUZZ_CHECK(k.consumed <= kMaxKeyBytes);
   FUZZ_CHECK(k.count == 1 || k.count == 2);
   for (int i = 0; i < k.count; ++i) FUZZ_CHECK(k.codes[i] >= 0 && k.codes[i] <= 255);
   // A 0 announces a second code; one code alone is never 0.
@@ -38,6 +39,8 @@ void check_key(const unsigned char* b, std::size_t n, int waited, const DecodedK
     // start of a cursor or function key sequence is never taken for it.
     FUZZ_CHECK(k.consumed == 1 && b[0] == kKeyEsc);
     FUZZ_CHECK((n == 1 && waited >= kEscWaitMs) || (n >= 2 && b[1] == kKeyEsc));
+    // ESC before a cursor or function key's sequence is Alt with that key.
+    FUZZ_CHECK(n < 3 || (b[2] != '[' && b[2] != 'O'));
   }
 }
 

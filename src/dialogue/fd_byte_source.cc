@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "dialogue/fd_wait.h"
+
 namespace velundra {
 
 int FdByteSource::next() {
@@ -13,9 +15,15 @@ int FdByteSource::next() {
     if (r > 0) {
       n_ = static_cast<std::size_t>(r);
       pos_ = 1;
+      ++reads_;
       return buf_[0];
     }
     if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A non-blocking input from whoever started us: wait for it.
+      wait_readable(fd_, -1, kNoDeadline);
+      continue;
+    }
     ended_ = true;  // end of file, or an input that can no longer be read
   }
   return kEnd;

@@ -12,7 +12,12 @@ class FdByteSource : public ByteSource {
   explicit FdByteSource(int fd) : fd_(fd) {}
   int next() override;
 
+  // How many reads have brought bytes so far: a terminal in line mode gives a
+  // typed line to each.
+  unsigned reads() const { return reads_; }
+
  private:
+  unsigned reads_ = 0;
   int fd_;
   bool ended_ = false;
   unsigned char buf_[4096];

@@ -1,7 +1,11 @@
 // Turns the bytes a terminal sends for one key press into the codes a PC
 // keyboard read gives: a character code, or 0 and a scan code for cursor and
-// function keys. Pure: the caller hands in the bytes and how long it has
-// waited for more, so the decoding needs no clock.
+// function keys, with Shift, Ctrl or Alt where the PC has a code for that.
+// ESC followed at once by a whole cursor or function key sequence is that
+// key with Alt (rxvt, and tmux or screen inside it); a mouse report and an
+// OSC, DCS, APC, PM or SOS string are one key each, 0 and 0. Pure: the caller
+// hands in the bytes and how long it has waited for more, so the decoding
+// needs no clock.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +15,9 @@ namespace velundra {
 // An ESC with nothing after it for this long is the ESC key itself.
 inline constexpr int kEscWaitMs = 50;
 
-// A sequence still unfinished at this length is taken whole as one unknown key.
-inline constexpr std::size_t kMaxKeyBytes = 32;
+// The most bytes one key takes: a sequence still unfinished at this length is
+// taken as one unknown key of this many bytes.
+inline constexpr std::size_t kMaxKeyBytes = 64;
 
 inline constexpr int kKeyEsc = 27;
 inline constexpr int kKeyEnter = 13;
@@ -23,9 +28,10 @@ struct DecodedKey {
   int codes[2] = {0, 0};
 };
 
-// Decodes the first key in bytes[0, n). With waited_ms below kEscWaitMs an
-// incomplete sequence gives consumed == 0 (wait for more bytes); from
-// kEscWaitMs on, any non-empty input gives a key. utf8: a multi-byte
+// Decodes the first key in bytes[0, n); only the first kMaxKeyBytes bytes
+// are looked at. With waited_ms below kEscWaitMs an incomplete sequence gives
+// consumed == 0 (wait for more bytes); from kEscWaitMs on, or with
+// kMaxKeyBytes bytes, any non-empty input gives a key. utf8: a multi-byte
 // character is one key; otherwise every byte is one.
 DecodedKey decode_key(const unsigned char* bytes, std::size_t n, int waited_ms, bool utf8);
 

@@ -1,23 +1,14 @@
 #include "dialogue/keyboard.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
+
+#include "dialogue/fd_wait.h"
+#include "dialogue/terminal_modes.h"
 
 namespace velundra {
-
-namespace {
-
-long long now_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-}  // namespace
 
 int Keyboard::getch() {
   if (queued_ >= 0) {
@@ -25,31 +16,48 @@ int Keyboard::getch() {
     queued_ = -1;
     return k;
   }
-  if (n_ == 0 && (!live_ || !read_more())) return kKeyEnter;
+  const Key key = next_key();
+  if (key.ended) return kKeyEnter;
+  if (key.decoded.count == 2) queued_ = key.decoded.codes[1];
+  return key.decoded.codes[0];
+}
 
-  const long long start = now_ms();
+Key Keyboard::next_key() {
+  Key key{};
+  queued_ = -1;
+  while (n_ == 0) {
+    if (!live_ || (wait_for_input(kNoDeadline) && !read_more())) {
+      key.ended = true;
+      return key;
+    }
+  }
+
+  const long long start = monotonic_ms();
   for (;;) {
-    long long waited = live_ ? now_ms() - start : kEscWaitMs;
+    long long waited = live_ ? monotonic_ms() - start : kEscWaitMs;
     if (waited > kEscWaitMs) waited = kEscWaitMs;
-    const DecodedKey key = decode_key(buf_, n_, static_cast<int>(waited), utf8_);
-    if (key.consumed > 0) {
-      std::memmove(buf_, buf_ + key.consumed, n_ - key.consumed);
-      n_ -= key.consumed;
-      if (key.count == 2) queued_ = key.codes[1];
-      return key.codes[0];
+    const DecodedKey decoded = decode_key(buf_, n_, static_cast<int>(waited), utf8_);
+    if (decoded.consumed > 0) {
+      key.decoded = decoded;
+      key.length = decoded.consumed;
+      std::memcpy(key.bytes, buf_, decoded.consumed);
+      std::memmove(buf_, buf_ + decoded.consumed, n_ - decoded.consumed);
+      n_ -= decoded.consumed;
+      return key;
     }
     // The start of a longer key: the rest follows at once or not at all.
-    if (wait_readable(static_cast<int>(kEscWaitMs - waited))) read_more();
+    if (live_ && wait_for_input(start + kEscWaitMs)) read_more();
   }
 }
 
-bool Keyboard::wait_readable(int ms) {
-  if (!live_) return false;
-  pollfd p{fd_, POLLIN, 0};
+bool Keyboard::wait_for_input(long long deadline_ms) {
   for (;;) {
-    const int r = poll(&p, 1, ms < 0 ? 0 : ms);
-    if (r >= 0) return r > 0;
-    if (errno != EINTR) return true;  // let read() find out what is wrong
+    const int ready = wait_readable(fd_, resume_fd(), deadline_ms);
+    // Asked after every wake, as the signal may have come with the key itself.
+    // The deadline stays: SIGCONT may come again and again.
+    if (take_resumed() && resume_hook_ != nullptr) resume_hook_(resume_context_);
+    if ((ready & 1) != 0) return true;
+    if (ready == 0) return false;
   }
 }
 
@@ -62,6 +70,7 @@ bool Keyboard::read_more() {
       return true;
     }
     if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;  // nothing after all
     live_ = false;  // end of input, or EIO after a hangup: keys no longer wait
     return false;
   }

@@ -3,14 +3,24 @@
 
 #include <cstddef>
 
+#include "dialogue/fd_wait.h"
 #include "dialogue/key_decoder.h"
 
 namespace velundra {
 
+// One whole key and the bytes it came from: a character's byte (or its UTF-8
+// bytes), or every byte of a sequence. ended: the input has ended (length 0).
+struct Key {
+  DecodedKey decoded;
+  unsigned char bytes[kMaxKeyBytes];
+  std::size_t length;
+  bool ended;
+};
+
 class Keyboard {
  public:
   // fd: the terminal to read keys from, or -1 when there is none. utf8: the
-  // terminal's charset is UTF-8.
+  // terminal's charset is UTF-8. The waits also watch resume_fd().
   Keyboard(int fd, bool utf8) : fd_(fd), utf8_(utf8), live_(fd >= 0) {}
 
   // True when the next getch may wait for the user.
@@ -20,16 +30,34 @@ class Keyboard {
   // returns Enter at once, with no system call.
   int getch();
 
+  // The next whole key, waiting as long as it takes for its first byte.
+  // Without a terminal, or once its input has ended, an ended key at once.
+  // A second code that getch() still held is dropped.
+  Key next_key();
+
+  // Called from the waits for a key (never from a signal handler) when they
+  // notice a SIGCONT (take_resumed()); the wait goes on after it, the ESC
+  // wait with its deadline kept.
+  void on_resume(void (*hook)(void*), void* context) {
+    resume_hook_ = hook;
+    resume_context_ = context;
+  }
+
  private:
-  bool read_more();            // false when the input has ended
-  bool wait_readable(int ms);  // false when nothing came in time
+  bool read_more();  // false when the input has ended; true also when nothing came
+  // Waits for input until the monotonic clock reaches deadline_ms
+  // (kNoDeadline: for ever); false when nothing came in time. A SIGCONT
+  // noticed on the way calls the resume hook; the deadline stays.
+  bool wait_for_input(long long deadline_ms);
 
   int fd_;
   bool utf8_;
   bool live_;
   int queued_ = -1;  // the second code of a key that gives two
-  unsigned char buf_[2 * kMaxKeyBytes];
+  unsigned char buf_[kMaxKeyBytes];
   std::size_t n_ = 0;
+  void (*resume_hook_)(void*) = nullptr;
+  void* resume_context_ = nullptr;
 };
 
 }  // namespace velundra

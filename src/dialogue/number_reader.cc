@@ -19,6 +19,12 @@ int NumberReader::peek() {
   return held_;
 }
 
+void NumberReader::take() {
+  if (recording_ && held_ >= 0 && held_ != '\n' && taken_length_ < kTextCapacity)
+    taken_[taken_length_++] = static_cast<char>(held_);
+  held_ = kNothing;
+}
+
 void NumberReader::discard_line() {
   for (int c = peek(); c != ByteSource::kEnd; c = peek()) {
     take();
@@ -27,12 +33,15 @@ void NumberReader::discard_line() {
 }
 
 ReadResult NumberReader::read(std::int32_t& value) {
+  taken_length_ = 0;
+  recording_ = false;
   int c = peek();
   while (is_space(c)) {
     take();
     c = peek();
   }
   if (c == ByteSource::kEnd) return ReadResult::kEnded;
+  recording_ = true;
 
   bool negative = false;
   if (c == '+' || c == '-') {

@@ -3,7 +3,9 @@
 // the byte after the digits left for the next read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "shared/console.h"
 
@@ -29,14 +31,23 @@ class NumberReader {
   // kEnded: the input has ended. value is kept unless kNumber.
   ReadResult read(std::int32_t& value);
 
+  // What the last read took after the white space before it: the number as it
+  // was written, or the line thrown away without its line break. Cut at
+  // kTextCapacity bytes. Shown after a prompt where the terminal echoed none.
+  std::string_view taken() const { return {taken_, taken_length_}; }
+  static constexpr std::size_t kTextCapacity = 32;
+
  private:
   int peek();
-  void take() { held_ = kNothing; }
+  void take();
   void discard_line();
 
   static constexpr int kNothing = -2;
   ByteSource& source_;
   int held_ = kNothing;  // a byte looked at but not yet consumed
+  bool recording_ = false;
+  char taken_[kTextCapacity];
+  std::size_t taken_length_ = 0;
 };
 
 }  // namespace velundra

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "dialogue/fd_wait.h"
 #include "dialogue/terminal_modes.h"
 
 namespace velundra {
@@ -27,6 +28,11 @@ void OutputBuffer::flush() {
     const ssize_t w = ::write(fd_, buf_ + done, n_ - done);
     if (w < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // A non-blocking output from whoever started us: wait for room.
+        wait_writable(fd_);
+        continue;
+      }
       const int error = errno;
       n_ = 0;  // nothing of it is written again, not even by the handler's exit
       on_fail_(error);
@@ -40,9 +46,14 @@ void OutputBuffer::flush() {
 void fail_standard_output(int error) {
   restore_terminal();
   if (error == EPIPE) {
+    // The terminal is back for good, so SIGPIPE may act as it would have.
     std::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipe_only;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    sigprocmask(SIG_UNBLOCK, &pipe_only, nullptr);
     std::raise(SIGPIPE);
-    _exit(128 + SIGPIPE);  // SIGPIPE blocked: end just as quietly
+    _exit(128 + SIGPIPE);
   }
   if (error == EIO && isatty(STDOUT_FILENO)) _exit(128 + SIGHUP);  // the terminal hung up
   constexpr char kHead[] = "velundra: cannot write standard output: ";

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dialogue/output_buffer.h"
+#include "dialogue/screen_copy.h"
 
 namespace velundra {
 
@@ -14,7 +15,10 @@ class Screen {
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;
 
-  Screen(OutputBuffer& out, bool terminal) : out_(out), terminal_(terminal) {}
+  // copy: what is written is also kept there (only when the output is a
+  // terminal), for repainting and for the cursor's column.
+  Screen(OutputBuffer& out, bool terminal, ScreenCopy* copy = nullptr)
+      : out_(out), terminal_(terminal), copy_(copy) {}
 
   void clrscr();
   void gotoxy(int column, int row);  // off the 80 x 25 screen: ignored
@@ -27,9 +31,19 @@ class Screen {
   // written here, so what follows the prompt goes below it.
   void after_input(bool enter_echoed);
 
+  bool at_line_start() const { return at_line_start_; }
+  // The cursor's column and the row's width, as far as the copy knows them.
+  int column() const { return copy_ != nullptr ? copy_->column() : 1; }
+  int columns() const { return copy_ != nullptr ? copy_->columns() : kColumns; }
+
+  // Draws everything again from the copy, after something else wrote over
+  // the screen. Nothing without a copy or without control sequences.
+  void repaint();
+
  private:
   OutputBuffer& out_;
   bool terminal_;
+  ScreenCopy* copy_;
   bool at_line_start_ = true;
 };
 

@@ -1,42 +1,201 @@
 #include "dialogue/terminal_console.h"
 
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "dialogue/terminal_modes.h"
+#include "shared/line.h"
 
 namespace velundra {
 
-TerminalConsole::TerminalConsole(const Charset& charset)
+namespace {
+
+// Bounds of the screen copy; a larger window is copied in part.
+constexpr int kMaxRows = 200;
+constexpr int kMaxColumns = 500;
+
+// The descriptor is our controlling terminal (the one /dev/tty opened): only
+// that terminal answers tcgetsid() with our own session.
+bool same_terminal(int fd, int tty) {
+  if (tty < 0 || isatty(fd) != 1) return false;
+  const pid_t session = tcgetsid(fd);
+  return session >= 0 && session == getsid(0);
+}
+
+// A terminal that takes no control sequences gets the transcript's form.
+bool takes_controls() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+EditKeys edit_keys() {
+  const EditChars c = edit_chars();
+  return EditKeys{c.erase, c.kill, c.werase, c.eof};
+}
+
+// A failed write to the terminal that shows the entry beside a redirected
+// output: the terminal has gone, so the run ends as at a hangup.
+[[noreturn]] void fail_terminal(int) {
+  restore_terminal();
+  _exit(128 + SIGHUP);
+}
+
+// What a read took, fit to be written after a prompt: control characters and
+// bytes beyond ASCII of a file's text become '?'.
+std::string printable(std::string_view taken, std::size_t room) {
+  std::string s;
+  for (const char ch : taken) {
+    if (s.size() == room) break;
+    const auto b = static_cast<unsigned char>(ch);
+    s += b >= 0x20 && b < 0x7F ? ch : '?';
+  }
+  return s;
+}
+
+}  // namespace
+
+TerminalConsole::Streams TerminalConsole::look_at_streams() {
+  Streams s{};
+  s.tty = open_controlling_terminal();
+  s.out_terminal = isatty(STDOUT_FILENO) == 1;
+  s.in_terminal = isatty(STDIN_FILENO) == 1;
+  s.waits = s.out_terminal && s.tty >= 0;
+  s.typed_entry = s.waits && same_terminal(STDIN_FILENO, s.tty);
+  s.entry_on_tty = !s.out_terminal && s.tty >= 0 && same_terminal(STDIN_FILENO, s.tty);
+  s.controls = takes_controls();
+  s.rows = Screen::kRows;
+  s.columns = Screen::kColumns;
+  winsize w = {};
+  if (s.out_terminal && ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_row > 0 && w.ws_col > 0) {
+    s.rows = w.ws_row < kMaxRows ? w.ws_row : kMaxRows;
+    s.columns = w.ws_col < kMaxColumns ? w.ws_col : kMaxColumns;
+  }
+  return s;
+}
+
+TerminalConsole::TerminalConsole(const Charset& charset, const RunOptions& options)
     : charset_(charset),
-      tty_(open_controlling_terminal()),
+      options_(options),
+      streams_(look_at_streams()),
+      copy_(streams_.out_terminal ? std::optional<ScreenCopy>(std::in_place, streams_.rows,
+                                                              streams_.columns, charset.is_utf8())
+                                  : std::nullopt),
       out_(STDOUT_FILENO, fail_standard_output),
-      screen_(out_, isatty(STDOUT_FILENO) == 1),
+      screen_(out_, streams_.out_terminal && streams_.controls, copy_ ? &*copy_ : nullptr),
+      tty_out_(streams_.tty, fail_terminal),
+      tty_screen_(tty_out_, streams_.controls),
       stdin_(STDIN_FILENO),
-      stdin_is_terminal_(isatty(STDIN_FILENO) == 1),
-      numbers_(stdin_),
-      keys_(tty_, charset.is_utf8()) {}
+      typed_(*this, edit_keys(), charset.is_utf8()),
+      numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_) : stdin_),
+      keys_(streams_.waits ? streams_.tty : -1, charset.is_utf8()) {
+  if (streams_.waits) {
+    // Keys typed from now on wait unseen for the read or the report that
+    // takes them.
+    enter_key_mode();
+    keys_.on_resume(&TerminalConsole::repaint, this);
+  }
+}
+
+void TerminalConsole::repaint(void* self) {
+  auto* c = static_cast<TerminalConsole*>(self);
+  c->screen_.repaint();
+  c->out_.flush();
+}
+
+void TerminalConsole::clrscr() {
+  screen_.clrscr();
+  if (in_entry_ && streams_.entry_on_tty) tty_screen_.clrscr();
+}
+
+void TerminalConsole::gotoxy(int column, int row) {
+  screen_.gotoxy(column, row);
+  if (in_entry_ && streams_.entry_on_tty) tty_screen_.gotoxy(column, row);
+}
+
+void TerminalConsole::delline() {
+  screen_.delline();
+  if (in_entry_ && streams_.entry_on_tty) tty_screen_.delline();
+}
 
 void TerminalConsole::write(std::string_view text) {
   // Report lines are pure ASCII and go out as they are; only the Turkish
   // texts of the banner and the entry may need another charset.
-  if (!charset_.needs_conversion(text)) {
-    screen_.write(text);
-  } else {
-    const std::string converted = charset_.convert(text);
-    screen_.write(converted);
+  std::string converted;
+  if (charset_.needs_conversion(text)) {
+    converted = charset_.convert(text);
+    text = converted;
+  }
+  screen_.write(text);
+  if (in_entry_ && streams_.entry_on_tty) tty_screen_.write(text);
+}
+
+unsigned TerminalConsole::lines_fetched() const {
+  return streams_.typed_entry ? typed_.lines() : stdin_.reads();
+}
+
+void TerminalConsole::show_answer(Screen& screen, std::string_view taken, bool echoed,
+                                  bool enter_shown) {
+  if (!echoed && !taken.empty()) {
+    // The answer as it was written, so the screen or the transcript reads
+    // prompt and value.
+    const int room = screen.columns() - screen.column();
+    const std::string shown = printable(taken, room > 0 ? static_cast<std::size_t>(room) : 0);
+    if (!shown.empty()) screen.write(shown);
+  }
+  // The Enter of a typed line has already moved the cursor down.
+  if (echoed && enter_shown) return;
+  if (!screen.at_line_start()) screen.write("\n");
+}
+
+void TerminalConsole::show_answer_everywhere(std::string_view taken, bool enter_shown) {
+  // What is typed at a terminal is echoed there; elsewhere nothing shows it.
+  show_answer(screen_, taken, streams_.in_terminal && streams_.out_terminal, enter_shown);
+  if (in_entry_ && streams_.entry_on_tty) {
+    show_answer(tty_screen_, taken, true, enter_shown);
+    tty_out_.flush();
   }
 }
 
 ReadResult TerminalConsole::read_number(std::int32_t& value) {
+  if (numbers_given_ < options_.number_count) {
+    // A number from the command line, shown after its prompt as if typed.
+    value = options_.numbers[numbers_given_++];
+    Line<16> text;
+    text << value;
+    show_answer(screen_, text.view(), false, false);
+    if (in_entry_ && streams_.entry_on_tty) show_answer(tty_screen_, text.view(), false, false);
+    return ReadResult::kNumber;
+  }
   out_.flush();  // the prompt shows before the read
+  if (in_entry_ && streams_.entry_on_tty) tty_out_.flush();
+  const unsigned before = lines_fetched();
   const ReadResult r = numbers_.read(value);
-  screen_.after_input(stdin_is_terminal_ && r != ReadResult::kEnded);
+  const bool enter_shown = streams_.in_terminal && lines_fetched() != before;
+  show_answer_everywhere(r == ReadResult::kEnded ? std::string_view() : numbers_.taken(),
+                         enter_shown);
   return r;
+}
+
+bool TerminalConsole::next_key(TypedKey& key) {
+  out_.flush();
+  key_ = keys_.next_key();
+  if (key_.ended) return false;
+  key.code = key_.decoded.codes[0];
+  key.bytes = std::string_view(reinterpret_cast<const char*>(key_.bytes), key_.length);
+  return true;
+}
+
+void TerminalConsole::show(std::string_view echo) {
+  screen_.write(echo);
+  out_.flush();
 }
 
 int TerminalConsole::getch() {
@@ -45,14 +204,14 @@ int TerminalConsole::getch() {
 }
 
 void TerminalConsole::sound(int hz) {
-  if (tty_ < 0 || hz <= 0) return;
+  if (!streams_.waits || options_.quiet || hz <= 0) return;
   out_.flush();  // the report line shows before its click
   // The tone is the terminal's bell, never a byte in standard output.
-  (void)!::write(tty_, "\a", 1);
+  (void)!::write(streams_.tty, "\a", 1);
 }
 
 void TerminalConsole::delay(int ms) {
-  if (tty_ < 0 || ms <= 0) return;  // no terminal: the click takes no time
+  if (!streams_.waits || ms <= 0) return;  // nothing waits: the click takes no time
   timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&t, &t) != 0 && errno == EINTR) {
   }
@@ -62,10 +221,15 @@ std::uint32_t TerminalConsole::clock_seconds() {
   return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-void TerminalConsole::start_key_mode() { enter_key_mode(); }
+void TerminalConsole::start_key_mode() {
+  // The entry is over: the terminal beside a redirected output has shown it.
+  if (in_entry_ && streams_.entry_on_tty) tty_out_.flush();
+  in_entry_ = false;
+}
 
 void TerminalConsole::exit(int status) {
   out_.flush();
+  if (in_entry_ && streams_.entry_on_tty) tty_out_.flush();
   restore_terminal();
   std::exit(status);
 }

@@ -1,28 +1,46 @@
 // The console of a real run: standard output (a terminal or not), numbers
 // from standard input, keys and the bell from the controlling terminal.
+//
+// What a run does depends on where its streams go:
+// - output to a terminal with a keyboard behind it: reports click and wait
+//   for a key; the terminal is in key mode from the start, and when standard
+//   input is that terminal too the entry edits and echoes its lines itself;
+// - output to a terminal, input from a file or pipe: the same, the numbers
+//   read written after their prompts;
+// - output to a file or pipe, input from the terminal: the entry is shown on
+//   the terminal as well, typed as the terminal's own line mode has it, while
+//   standard output receives the transcript of the whole run;
+// - neither: a transcript; the terminal is never touched.
+// Reports never wait and never click where output does not reach a terminal,
+// and the terminal's modes are only changed where they wait.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "dialogue/charset.h"
 #include "dialogue/fd_byte_source.h"
 #include "dialogue/keyboard.h"
+#include "dialogue/line_editor.h"
 #include "dialogue/number_reader.h"
 #include "dialogue/output_buffer.h"
+#include "dialogue/run_options.h"
 #include "dialogue/screen.h"
+#include "dialogue/screen_copy.h"
 #include "shared/console.h"
 
 namespace velundra {
 
-class TerminalConsole : public Console {
+class TerminalConsole : public Console, private LineTerminal {
  public:
-  // Looks at standard output and opens the controlling terminal, if any.
-  explicit TerminalConsole(const Charset& charset);
+  // Looks at the standard streams and opens the controlling terminal, if any.
+  // The options' numbers answer the first reads; quiet silences the click.
+  explicit TerminalConsole(const Charset& charset, const RunOptions& options = {});
 
-  void clrscr() override { screen_.clrscr(); }
-  void gotoxy(int column, int row) override { screen_.gotoxy(column, row); }
-  void delline() override { screen_.delline(); }
+  void clrscr() override;
+  void gotoxy(int column, int row) override;
+  void delline() override;
   void write(std::string_view text) override;
   ReadResult read_number(std::int32_t& value) override;
   int getch() override;
@@ -34,14 +52,47 @@ class TerminalConsole : public Console {
   [[noreturn]] void exit(int status) override;
 
  private:
+  struct Streams {
+    int tty;            // the controlling terminal, or -1
+    bool out_terminal;  // standard output is a terminal
+    bool in_terminal;   // standard input is a terminal: what is typed is seen there
+    bool typed_entry;   // ... and it is ours: the entry edits its lines itself
+    bool waits;         // reports click and wait for a key
+    bool entry_on_tty;  // output elsewhere, input typed: the entry is shown there too
+    bool controls;      // the terminal takes control sequences (TERM is not dumb)
+    int rows, columns;  // the terminal's size, for the copy of its screen
+  };
+  static Streams look_at_streams();
+
+  // Shows what a read took after its prompt on `screen` where no echo showed
+  // it, then the line break that no Enter showed.
+  static void show_answer(Screen& screen, std::string_view taken, bool echoed, bool enter_shown);
+  // The same on every screen that shows the entry.
+  void show_answer_everywhere(std::string_view taken, bool enter_shown);
+  unsigned lines_fetched() const;
+  static void repaint(void* self);
+
+  // The typed lines of the entry.
+  bool next_key(TypedKey& key) override;
+  void show(std::string_view echo) override;
+  int cursor_column() const override { return screen_.column(); }
+  int columns() const override { return screen_.columns(); }
+
   const Charset& charset_;
-  int tty_;  // the controlling terminal, or -1
+  const RunOptions options_;
+  std::size_t numbers_given_ = 0;  // of options_.numbers
+  const Streams streams_;
+  std::optional<ScreenCopy> copy_;
   OutputBuffer out_;
   Screen screen_;
+  OutputBuffer tty_out_;  // the entry on the terminal while output goes elsewhere
+  Screen tty_screen_;
+  bool in_entry_ = true;
   FdByteSource stdin_;
-  bool stdin_is_terminal_;  // typed lines are echoed, their Enter included
+  EditedLineSource typed_;
   NumberReader numbers_;
   Keyboard keys_;
+  Key key_;  // the key whose bytes the line editor is looking at
 };
 
 }  // namespace velundra

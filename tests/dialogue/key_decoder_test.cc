@@ -23,27 +23,73 @@ struct SpecialKey {
 };
 
 // What xterm (cursor-key mode off and on), VT220, rxvt and the Linux console
-// send for the keys without a character code.
+// send for the keys without a character code, alone and with modifiers.
 const SpecialKey kSpecialKeys[] = {
-    {"Up xterm", "\x1b[A", 72},       {"Down xterm", "\x1b[B", 80},
-    {"Right xterm", "\x1b[C", 77},    {"Left xterm", "\x1b[D", 75},
-    {"Home xterm", "\x1b[H", 71},     {"End xterm", "\x1b[F", 79},
-    {"Up app mode", "\x1bOA", 72},    {"Down app mode", "\x1bOB", 80},
-    {"Right app mode", "\x1bOC", 77}, {"Left app mode", "\x1bOD", 75},
-    {"Home app mode", "\x1bOH", 71},  {"End app mode", "\x1bOF", 79},
-    {"Home VT220", "\x1b[1~", 71},    {"End VT220", "\x1b[4~", 79},
-    {"Home rxvt", "\x1b[7~", 71},     {"End rxvt", "\x1b[8~", 79},
-    {"Ins", "\x1b[2~", 82},           {"Del", "\x1b[3~", 83},
-    {"PgUp", "\x1b[5~", 73},          {"PgDn", "\x1b[6~", 81},
-    {"F1 xterm", "\x1bOP", 59},       {"F2 xterm", "\x1bOQ", 60},
-    {"F3 xterm", "\x1bOR", 61},       {"F4 xterm", "\x1bOS", 62},
-    {"F1 rxvt", "\x1b[11~", 59},      {"F4 rxvt", "\x1b[14~", 62},
-    {"F5", "\x1b[15~", 63},           {"F6", "\x1b[17~", 64},
-    {"F7", "\x1b[18~", 65},           {"F8", "\x1b[19~", 66},
-    {"F9", "\x1b[20~", 67},           {"F10", "\x1b[21~", 68},
-    {"F11", "\x1b[23~", 133},         {"F12", "\x1b[24~", 134},
-    {"F1 Linux", "\x1b[[A", 59},      {"F2 Linux", "\x1b[[B", 60},
+    {"Up xterm", "\x1b[A", 72},
+    {"Down xterm", "\x1b[B", 80},
+    {"Right xterm", "\x1b[C", 77},
+    {"Left xterm", "\x1b[D", 75},
+    {"Home xterm", "\x1b[H", 71},
+    {"End xterm", "\x1b[F", 79},
+    {"Up app mode", "\x1bOA", 72},
+    {"Down app mode", "\x1bOB", 80},
+    {"Right app mode", "\x1bOC", 77},
+    {"Left app mode", "\x1bOD", 75},
+    {"Home app mode", "\x1bOH", 71},
+    {"End app mode", "\x1bOF", 79},
+    {"Home VT220", "\x1b[1~", 71},
+    {"End VT220", "\x1b[4~", 79},
+    {"Home rxvt", "\x1b[7~", 71},
+    {"End rxvt", "\x1b[8~", 79},
+    {"Ins", "\x1b[2~", 82},
+    {"Del", "\x1b[3~", 83},
+    {"PgUp", "\x1b[5~", 73},
+    {"PgDn", "\x1b[6~", 81},
+    {"F1 xterm", "\x1bOP", 59},
+    {"F2 xterm", "\x1bOQ", 60},
+    {"F3 xterm", "\x1bOR", 61},
+    {"F4 xterm", "\x1bOS", 62},
+    {"F1 rxvt", "\x1b[11~", 59},
+    {"F4 rxvt", "\x1b[14~", 62},
+    {"F5", "\x1b[15~", 63},
+    {"F6", "\x1b[17~", 64},
+    {"F7", "\x1b[18~", 65},
+    {"F8", "\x1b[19~", 66},
+    {"F9", "\x1b[20~", 67},
+    {"F10", "\x1b[21~", 68},
+    {"F11", "\x1b[23~", 133},
+    {"F12", "\x1b[24~", 134},
+    {"F1 Linux", "\x1b[[A", 59},
+    {"F2 Linux", "\x1b[[B", 60},
     {"F5 Linux", "\x1b[[E", 63},
+    // Alt as rxvt sends it, and tmux or screen inside it: ESC, then the key.
+    // The PC's Alt code where it has one, else the key's own scan code.
+    {"Alt Up rxvt", "\x1b\x1b[A", 152},
+    {"Alt Home rxvt", "\x1b\x1b[7~", 151},
+    {"Alt F5 rxvt", "\x1b\x1b[15~", 108},
+    {"Alt F12 rxvt", "\x1b\x1b[24~", 140},
+    {"Alt Del rxvt", "\x1b\x1b[3~", 163},
+    {"Alt Up app mode", "\x1b\x1bOA", 152},
+    {"Alt F1 xterm keypad", "\x1b\x1bOP", 104},
+    {"Ctrl Alt Up rxvt", "\x1b\x1bOa", 141},
+    {"Shift Alt Up rxvt", "\x1b\x1b[a", 152},
+    {"Alt Ctrl Home rxvt", "\x1b\x1b[7^", 119},
+    // rxvt's Shift ($, a-d after CSI) and Ctrl (^, a-d after SS3).
+    {"Shift Up rxvt", "\x1b[a", 72},
+    {"Ctrl Up rxvt", "\x1bOa", 141},
+    {"Ctrl Left rxvt", "\x1bOd", 115},
+    {"Shift Home rxvt", "\x1b[7$", 71},
+    {"Ctrl Home rxvt", "\x1b[7^", 119},
+    {"Ctrl Shift PgDn rxvt", "\x1b[6@", 118},
+    // xterm's modifier parameter.
+    {"Alt Up xterm", "\x1b[1;3A", 152},
+    {"Ctrl Up xterm", "\x1b[1;5A", 141},
+    {"Shift Up xterm", "\x1b[1;2A", 72},
+    {"Ctrl Alt Right xterm", "\x1b[1;7C", 157},
+    {"Alt F1 xterm", "\x1b[1;3P", 104},
+    {"Shift F5 xterm", "\x1b[15;2~", 88},
+    {"Ctrl Del xterm", "\x1b[3;5~", 147},
+    {"Meta PgUp xterm", "\x1b[5;9~", 153},
 };
 
 void PrintTo(const SpecialKey& k, std::ostream* os) { *os << k.name; }
@@ -79,10 +125,65 @@ TEST(KeyDecoder, LoneEscWaitsThenIsEsc) {
   EXPECT_EQ(codes(d), std::vector<int>{27});
 }
 
+// ESC twice may be the start of Alt with a cursor key: after the wait, or
+// before anything but a sequence, the first ESC is the ESC key.
 TEST(KeyDecoder, EscPressedTwiceIsTwoEscs) {
-  const DecodedKey d = decode("\x1b\x1b");
-  EXPECT_EQ(d.consumed, 1u);
-  EXPECT_EQ(codes(d), std::vector<int>{27});
+  EXPECT_EQ(decode("\x1b\x1b", 0).consumed, 0u);
+  for (const std::string bytes : {"\x1b\x1b", "\x1b\x1bx", "\x1b\x1b\x1b", "\x1b\x1b]0\x07"}) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    const DecodedKey d = decode(bytes, bytes.size() == 2 ? kEscWaitMs : 0);
+    EXPECT_EQ(d.consumed, 1u);
+    EXPECT_EQ(codes(d), std::vector<int>{27});
+  }
+}
+
+// Alt with a key whose sequence was never finished is still no ESC.
+TEST(KeyDecoder, EscBeforeAnUnfinishedSequenceIsNotEsc) {
+  for (const std::string bytes : {"\x1b\x1b[", "\x1b\x1bO", "\x1b\x1b[1;"}) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    EXPECT_EQ(decode(bytes, kEscWaitMs - 1).consumed, 0u);
+    const DecodedKey d = decode(bytes, kEscWaitMs);
+    EXPECT_EQ(d.consumed, bytes.size());
+    EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
+  }
+}
+
+// Reports and strings the terminal sends of its own accord are one key
+// each, whatever their bytes, and they wait until they are whole.
+TEST(KeyDecoder, ReportsAndStringsAreOneKey) {
+  const std::string cases[] = {
+      "\x1b[M !!",                         // X10 mouse: button, column, row
+      "\x1b[M\x1b\x1b\x1b",                // ... whose bytes are ESCs
+      "\x1b[<0;10;5M",                     // SGR mouse
+      "\x1b]11;rgb:ffff/ffff/ffff\x07",    // OSC ended by BEL
+      "\x1b]11;rgb:0000/0000/0000\x1b\\",  // OSC ended by ST
+      "\x1bP1$r0m\x1b\\",                  // DCS
+      "\x1b_Gi=1;OK\x1b\\",                // APC
+      "\x1b^private\x1b\\",                // PM
+      "\x1b]2;cancelled\x18",              // CAN ends it
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    const DecodedKey d = decode(bytes + "z");
+    EXPECT_EQ(d.consumed, bytes.size());
+    EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
+    for (std::size_t n = 1; n < bytes.size(); ++n)
+      EXPECT_EQ(decode(bytes.substr(0, n)).consumed, 0u) << "prefix of " << n;
+  }
+}
+
+TEST(KeyDecoder, StringBrokenOffByAKeyEndsBeforeIt) {
+  const DecodedKey d = decode("\x1b]abc\x1b[A");
+  EXPECT_EQ(d.consumed, 5u);
+  EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
+}
+
+// ESC ] and its kind typed by hand (Alt with the key) open no string: after
+// the wait they are one key, and what followed them keys of their own.
+TEST(KeyDecoder, UnfinishedStringIsAltWithItsKey) {
+  const DecodedKey d = decode("\x1b]ab", kEscWaitMs);
+  EXPECT_EQ(d.consumed, 2u);
+  EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
 }
 
 // A sequence begun but not finished in time is a key, never the ESC key.
@@ -104,10 +205,12 @@ TEST(KeyDecoder, UnknownSequencesAreReadWhole) {
     std::size_t consumed;
   };
   const Case cases[] = {
-      {"\x1b[1;5A", 6},     // Ctrl-Up in xterm
+      {"\x1b[1;5Z", 6},     // a modifier on a final we do not know
+      {"\x1b[1;2;3~", 8},   // three parameters
       {"\x1b[200~", 6},     // bracketed paste start
       {"\x1b[99~", 5},      // no such key
       {"\x1b[?1;2c", 7},    // a terminal's answer
+      {"\x1b[1;2$y", 7},    // a mode report, with its intermediate '$'
       {"\x1bOx", 3},        // SS3 with a final we do not know
       {"\x1b[ q", 4},       // with an intermediate byte
       {"\x1b[[Z", 4},       // Linux console, no such F key
@@ -123,11 +226,19 @@ TEST(KeyDecoder, UnknownSequencesAreReadWhole) {
   }
 }
 
-TEST(KeyDecoder, OverlongSequenceIsTakenWhole) {
+// However the bytes arrive, a key is never longer than kMaxKeyBytes.
+TEST(KeyDecoder, OverlongSequenceIsCutAtTheLongestKey) {
   const std::string bytes = "\x1b[" + std::string(kMaxKeyBytes, '1');
-  const DecodedKey d = decode(bytes, 0);
-  EXPECT_EQ(d.consumed, bytes.size());
-  EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
+  for (const std::size_t n : {kMaxKeyBytes, bytes.size()}) {
+    const DecodedKey d = decode(bytes.substr(0, n), 0);
+    EXPECT_EQ(d.consumed, kMaxKeyBytes);
+    EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
+  }
+  EXPECT_EQ(decode(bytes.substr(0, kMaxKeyBytes - 1), 0).consumed, 0u);
+  // Alt with it: the first ESC counts towards the longest key.
+  const DecodedKey alt = decode("\x1b" + bytes, 0);
+  EXPECT_EQ(alt.consumed, kMaxKeyBytes);
+  EXPECT_EQ(codes(alt), (std::vector<int>{0, 0}));
 }
 
 TEST(KeyDecoder, PlainKeys) {

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <string>
 #include <vector>
 
 #include "fd_pair.h"
@@ -34,6 +37,42 @@ TEST(Keyboard, LoneEscIsEsc) {
   EXPECT_EQ(k.getch(), 27);
   p.put("x");
   EXPECT_EQ(k.getch(), 'x');
+}
+
+// A timer's signal every 5 ms, a bounded number of times, interrupting
+// every wait (no SA_RESTART).
+volatile std::sig_atomic_t ticks = 0;
+constexpr int kTicks = 400;
+
+extern "C" void on_tick(int) {
+  ticks = ticks + 1;
+  if (ticks < kTicks) return;
+  const itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+}
+
+// The wait for the rest of a key keeps its deadline across signals: under a
+// steady stream of them a lone ESC is still the ESC key, long before the
+// stream ends.
+TEST(Keyboard, LoneEscUnderASignalEvery5ms) {
+  struct sigaction tick {
+  }, old{};
+  tick.sa_handler = on_tick;
+  sigemptyset(&tick.sa_mask);
+  ASSERT_EQ(sigaction(SIGALRM, &tick, &old), 0);
+  Pipe p;
+  Keyboard k(p.read_end(), true);
+  p.put("\x1b");
+  ticks = 0;
+  const itimerval every_5ms{{0, 5000}, {0, 5000}};
+  setitimer(ITIMER_REAL, &every_5ms, nullptr);
+  const int key = k.getch();
+  const int seen_after = ticks;
+  const itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigaction(SIGALRM, &old, nullptr);
+  EXPECT_EQ(key, 27);
+  EXPECT_LT(seen_after, kTicks) << "ESC only once the signals had stopped";
 }
 
 TEST(Keyboard, PrefixLeftUnfinishedIsNotEsc) {
@@ -79,6 +118,29 @@ TEST(Keyboard, NoTerminalNeverWaits) {
   Keyboard k(-1, true);
   EXPECT_FALSE(k.may_wait());
   EXPECT_EQ(keys(k, 3), (std::vector<int>{13, 13, 13}));
+}
+
+// Whole keys come with the bytes they were sent as.
+TEST(Keyboard, NextKeyGivesTheBytesOfEachKey) {
+  Pipe p;
+  Keyboard k(p.read_end(), true);
+  p.put("a\xc3\xa7\x1b[15~\r");
+  p.close_write();
+  struct Expected {
+    std::string bytes;
+    std::vector<int> codes;
+  };
+  const Expected expected[] = {
+      {"a", {'a'}}, {"\xc3\xa7", {0xE7}}, {"\x1b[15~", {0, 63}}, {"\r", {13}}};
+  for (const Expected& e : expected) {
+    const Key key = k.next_key();
+    ASSERT_FALSE(key.ended);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.bytes), key.length), e.bytes);
+    EXPECT_EQ(std::vector<int>(key.decoded.codes, key.decoded.codes + key.decoded.count), e.codes);
+  }
+  const Key end = k.next_key();
+  EXPECT_TRUE(end.ended);
+  EXPECT_EQ(end.length, 0u);
 }
 
 TEST(Keyboard, SingleByteCharsetGivesBytes) {

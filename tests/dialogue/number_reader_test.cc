@@ -104,5 +104,20 @@ TEST(NumberReader, EndStaysEnded) {
   EXPECT_EQ(source.asked, 1);
 }
 
+// What each read took, as it is shown after a prompt that no terminal echoed.
+TEST(NumberReader, TakenIsTheNumberAsWrittenOrTheLineThrownAway) {
+  StringSource source("  +05 -3\n\nabc def\r\n" + std::string(40, '9') + "\n");
+  NumberReader reader(source);
+  std::int32_t v = 0;
+  const std::vector<std::string> expected = {"+05", "-3", "abc def\r",
+                                             std::string(NumberReader::kTextCapacity, '9')};
+  for (const std::string& text : expected) {
+    reader.read(v);
+    EXPECT_EQ(reader.taken(), text);
+  }
+  EXPECT_EQ(reader.read(v), ReadResult::kEnded);
+  EXPECT_EQ(reader.taken(), "");
+}
+
 }  // namespace
 }  // namespace velundra

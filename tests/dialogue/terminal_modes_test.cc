@@ -3,12 +3,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "dialogue/keyboard.h"
 
 namespace velundra {
 namespace {
@@ -60,9 +65,25 @@ class PtyTest : public ::testing::Test {
   termios found_{};
 };
 
-constexpr tcflag_t kWatched = ICANON | ECHO | ISIG;
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
 
-TEST_F(PtyTest, KeyModeIsNonCanonicalWithoutEchoWithSignals) {
+// Every signal whose default action ends a program, the crash signals among
+// them; stop and continue are not here.
+std::vector<int> ending_signals() {
+  std::vector<int> v = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                        SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                        SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
+#ifdef __linux__
+  v.insert(v.end(), {SIGSTKFLT, SIGIO, SIGPWR});
+#endif
+  v.insert(v.end(), {SIGRTMIN, SIGRTMIN + 1, SIGRTMAX});
+  return v;
+}
+
+TEST_F(PtyTest, KeyModeIsNonCanonicalWithoutEchoOrFlowControlWithSignals) {
   const int status = in_child([] {
     if (open_controlling_terminal() < 0) _exit(91);
     enter_key_mode();
@@ -71,21 +92,30 @@ TEST_F(PtyTest, KeyModeIsNonCanonicalWithoutEchoWithSignals) {
     if (t.c_lflag & (ICANON | ECHO)) _exit(92);
     if (!(t.c_lflag & ISIG)) _exit(93);
     if (t.c_cc[VMIN] != 1 || t.c_cc[VTIME] != 0) _exit(94);
+    // Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O reach the program as keys.
+    if (t.c_iflag & IXON) _exit(95);
+    if (t.c_lflag & IEXTEN) _exit(96);
     restore_terminal();
   });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(now().c_lflag & kWatched, found_.c_lflag & kWatched);
+  EXPECT_TRUE(same_modes(now(), found_));
 }
 
 // Every signal that ends the program leaves the modes as they were found and
-// still ends it by that signal.
+// still ends it by that signal (a crash signal with its core dump, were core
+// files allowed).
 TEST_F(PtyTest, EndingSignalsRestoreTheModes) {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-    SCOPED_TRACE(sig);
+  termios set = found_;
+  set.c_iflag |= IXON;
+  set.c_lflag |= IEXTEN;
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &set), 0);
+  ASSERT_EQ(tcgetattr(slave_, &found_), 0);
+  for (const int sig : ending_signals()) {
+    SCOPED_TRACE(strsignal(sig));
     const int status = in_child([sig] {
-      // A core dump of the SIGQUIT child is of no use here.
-      signal(SIGQUIT, SIG_DFL);
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
       if (open_controlling_terminal() < 0) _exit(91);
       enter_key_mode();
       raise(sig);
@@ -93,22 +123,216 @@ TEST_F(PtyTest, EndingSignalsRestoreTheModes) {
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), sig);
-    EXPECT_EQ(now().c_lflag & kWatched, found_.c_lflag & kWatched);
-    EXPECT_EQ(now().c_cc[VMIN], found_.c_cc[VMIN]);
+    EXPECT_TRUE(same_modes(now(), found_));
   }
 }
 
-// A signal the program was started with ignored stays ignored.
-TEST_F(PtyTest, IgnoredSignalStaysIgnored) {
+// A crash is still a crash: after the modes are put back it ends the program
+// by its signal.
+TEST_F(PtyTest, AbortRestoresThenEndsByItsSignal) {
   const int status = in_child([] {
-    signal(SIGINT, SIG_IGN);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     if (open_controlling_terminal() < 0) _exit(91);
     enter_key_mode();
-    raise(SIGINT);
+    std::abort();
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  EXPECT_TRUE(same_modes(now(), found_));
+}
+
+// While one handler puts the modes back, no other that touches the terminal
+// may run: each blocks all the others.
+TEST_F(PtyTest, HandlersBlockEachOther) {
+  const int status = in_child([] {
+    if (open_controlling_terminal() < 0) _exit(91);
+    enter_key_mode();
+    std::vector<int> handled = ending_signals();
+    handled.push_back(SIGTSTP);
+    handled.push_back(SIGCONT);
+    for (const int sig : handled) {
+      struct sigaction sa {};
+      sigaction(sig, nullptr, &sa);
+      if (sa.sa_handler == SIG_DFL || sa.sa_handler == SIG_IGN) _exit(92);
+      for (const int other : handled)
+        if (other != sig && sigismember(&sa.sa_mask, other) != 1) _exit(93);
+    }
     restore_terminal();
   });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A SIGCONT or SIGTSTP that lands after the final restore, before the program
+// has gone, changes nothing: the terminal stays as found.
+TEST_F(PtyTest, FinalRestoreCannotBeUndone) {
+  for (const int sig : {SIGCONT, SIGTSTP}) {
+    SCOPED_TRACE(strsignal(sig));
+    const int status = in_child([sig] {
+      if (open_controlling_terminal() < 0) _exit(91);
+      enter_key_mode();
+      restore_terminal();
+      raise(sig);
+      enter_key_mode();
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(same_modes(now(), found_));
+  }
+}
+
+// The terminal's descriptor never takes the place of a closed standard
+// stream, nor does the resume pipe.
+TEST_F(PtyTest, TerminalDescriptorsAreAboveTheStandardStreams) {
+  const int status = in_child([] {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) close(fd);
+    const int tty = open_controlling_terminal();
+    if (tty < 3) _exit(91);
+    if ((fcntl(tty, F_GETFD) & FD_CLOEXEC) == 0) _exit(92);
+    enter_key_mode();
+    if (resume_fd() < 3) _exit(93);
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+      if (fcntl(fd, F_GETFD) != -1) _exit(94);
+    restore_terminal();
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Started in the background while a shell's line editor has the terminal
+// raw, the program waits for the foreground before it reads the modes to
+// restore: it stops (SIGTTOU) until "fg", and then finds the shell's own.
+TEST_F(PtyTest, BackgroundStartWaitsForTheForegroundBeforeReadingTheModes) {
+  const int status = in_child([] {
+    const int tty = open("/dev/tty", O_RDWR);
+    termios cooked{};
+    tcgetattr(tty, &cooked);
+    termios raw = cooked;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+    tcsetattr(tty, TCSANOW, &raw);
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      if (open_controlling_terminal() < 0) _exit(81);
+      enter_key_mode();
+      restore_terminal();
+      _exit(0);
+    }
+    setpgid(job, job);
+    int job_status = 0;
+    waitpid(job, &job_status, WUNTRACED);
+    if (!WIFSTOPPED(job_status)) _exit(92);
+    tcsetattr(tty, TCSANOW, &cooked);  // the line editor gives the terminal back
+    tcsetpgrp(tty, job);
+    kill(-job, SIGCONT);
+    waitpid(job, &job_status, 0);
+    if (!WIFEXITED(job_status) || WEXITSTATUS(job_status) != 0) _exit(93);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(same_modes(now(), found_));
+}
+
+// A signal the program was started with ignored stays ignored.
+TEST_F(PtyTest, IgnoredSignalsStayIgnored) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGXFSZ, SIGPIPE, SIGTSTP}) {
+    SCOPED_TRACE(strsignal(sig));
+    const int status = in_child([sig] {
+      signal(sig, SIG_IGN);
+      if (open_controlling_terminal() < 0) _exit(91);
+      enter_key_mode();
+      raise(sig);
+      struct sigaction sa {};
+      sigaction(sig, nullptr, &sa);
+      if (sa.sa_handler != SIG_IGN) _exit(92);
+      restore_terminal();
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+
+// After SIGCONT the main flow hears of it once, through a flag and a pipe
+// that its waits can watch.
+TEST_F(PtyTest, SigcontIsTakenOnceThroughThePipe) {
+  const int status = in_child([] {
+    if (open_controlling_terminal() < 0) _exit(91);
+    enter_key_mode();
+    const int fd = resume_fd();
+    if (fd < 3) _exit(92);
+    if ((fcntl(fd, F_GETFL) & O_NONBLOCK) == 0 || (fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0) _exit(93);
+    if (take_resumed()) _exit(94);
+    raise(SIGCONT);
+    if (!take_resumed()) _exit(96);
+    if (take_resumed()) _exit(97);
+    char byte = 0;
+    if (read(fd, &byte, 1) != -1 || errno != EAGAIN) _exit(98);  // drained
+    restore_terminal();
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A key wait that notices a SIGCONT calls the resume hook from the main flow,
+// then goes on waiting for the key.
+TEST_F(PtyTest, KeyWaitCallsTheResumeHookThenGoesOn) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int fd = open(slave_name_.c_str(), O_RDWR);
+    if (fd < 0 || ioctl(fd, TIOCSCTTY, 0) != 0) _exit(90);
+    if (open_controlling_terminal() < 0) _exit(91);
+    enter_key_mode();
+    Keyboard keys(open_controlling_terminal(), true);
+    static int hooks = 0;
+    keys.on_resume([](void*) { ++hooks; }, nullptr);
+    (void)!write(ready[1], "r", 1);
+    const int key = keys.getch();
+    restore_terminal();
+    _exit(key == 'x' && hooks == 1 ? 0 : 92);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  kill(pid, SIGCONT);
+  ASSERT_EQ(write(master_, "x", 1), 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The editing characters come from the terminal as it was found; one it has
+// switched off is -1.
+TEST_F(PtyTest, EditCharsAsFound) {
+  termios t = found_;
+  t.c_cc[VERASE] = 0x08;
+  t.c_cc[VKILL] = 0x18;
+  t.c_cc[VWERASE] = _POSIX_VDISABLE;
+  t.c_cc[VEOF] = 0x1A;
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &t), 0);
+  const int status = in_child([] {
+    if (open_controlling_terminal() < 0) _exit(91);
+    enter_key_mode();
+    const EditChars c = edit_chars();
+    restore_terminal();
+    _exit(c.erase == 0x08 && c.kill == 0x18 && c.werase == -1 && c.eof == 0x1A ? 0 : 92);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(EditChars, WithoutATerminal) {
+  const EditChars c = edit_chars();
+  EXPECT_EQ(c.erase, 0x7F);
+  EXPECT_EQ(c.kill, 0x15);
+  EXPECT_EQ(c.werase, 0x17);
+  EXPECT_EQ(c.eof, 0x04);
 }
 
 }  // namespace

@@ -20,33 +20,42 @@ void reset_signals() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-void exec_program() {
+void exec_program(const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& changes) {
   reset_signals();
   // A program killed by SIGQUIT leaves no core file behind in the build tree.
   rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   char binary[] = VELUNDRA_BINARY;
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv = {binary};
   std::vector<std::string> environment = {"TERM=xterm", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                                           "COLUMNS=80", "LINES=25",     "PATH=/usr/bin:/bin"};
 #ifdef VELUNDRA_WINE
   // The Windows program under wine, in the prefix its own tests made.
   char launcher[] = VELUNDRA_WINE;
-  char* argv[] = {launcher, binary, nullptr};
+  argv.insert(argv.begin(), launcher);
   for (const char* setting :
        {"WINEPREFIX=" VELUNDRA_WINEPREFIX, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="})
     environment.emplace_back(setting);
   if (const char* home = std::getenv("HOME")) environment.push_back(std::string("HOME=") + home);
-#else
-  char* argv[] = {binary, nullptr};
 #endif
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   // A sanitizer build of the program reads its options as the test run set them.
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* value = std::getenv(name))
       environment.push_back(std::string(name) + "=" + value);
+  for (const std::string& change : changes) {
+    const std::string name = change.substr(0, change.find('='));
+    std::erase_if(environment,
+                  [&](const std::string& entry) { return entry.starts_with(name + "="); });
+    if (change.find('=') != std::string::npos) environment.push_back(change);
+  }
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  execve(argv[0], argv, envp.data());
+  execve(argv[0], argv.data(), envp.data());
   _exit(127);
 }
 

@@ -2,12 +2,18 @@
 // state, no core files, and the environment of a UTF-8 terminal of 80x25.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace velundra::e2e {
 
 // Default dispositions and an empty mask, whatever the test runner set.
 void reset_signals();
 
-// Replaces the child with the program under test; _exit(127) if that fails.
-[[noreturn]] void exec_program();
+// Replaces the child with the program under test, given these arguments;
+// _exit(127) if that fails. environment: "NAME=value" entries that replace
+// or add to the usual ones ("NAME" alone removes one).
+[[noreturn]] void exec_program(const std::vector<std::string>& arguments = {},
+                               const std::vector<std::string>& environment = {});
 
 }  // namespace velundra::e2e

@@ -34,6 +34,8 @@ TEST(TypicalRun, EntryRowsFirstReportThenWaitsForAKey) {
   EXPECT_EQ(session.row(5), "");
   EXPECT_EQ(session.row(12), kClosingLine1);
   EXPECT_EQ(session.row(13), kClosingLine2);
+  // The click follows the report line; the line may show a moment before it.
+  session.wait_for([&] { return session.bells() >= 1; });
   EXPECT_EQ(session.bells(), 1) << "one click for the report, none for typed numbers";
 
   session.settle();
@@ -46,6 +48,7 @@ TEST(TypicalRun, EntryRowsFirstReportThenWaitsForAKey) {
   ASSERT_TRUE(session.wait_row(15, on_screen(reports[1]))) << session.dump();
   EXPECT_TRUE(reports[1].starts_with(kTypicalSecondReportStart));
   EXPECT_EQ(session.row(14), kTypicalFirstReport) << "the key is not echoed";
+  session.wait_for([&] { return session.bells() >= 2; });
   EXPECT_EQ(session.bells(), 2);
 
   session.type(kEsc);
@@ -156,13 +159,14 @@ TEST(EntryDraws, SomeDrawnSomeTyped) {
 TEST(EntryLines, SeveralNumbersOnOneLineAnswerTheFollowingPrompts) {
   PtySession session;
   ASSERT_TRUE(answer(session, 0, "523 3 7 2 9 4 75")) << session.dump();
-  const auto report = session.wait_row_starting(11, "komb.:");
-  ASSERT_TRUE(report) << session.dump();
-  EXPECT_EQ(session.row(*report), kTypicalFirstReport) << session.dump();
+  // The closing lines keep rows 12 and 13 however the numbers came.
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
   EXPECT_EQ(session.row(4), entered(0, "523 3 7 2 9 4 75"));
-  for (int k = 1; k <= 5; ++k)
+  for (int k = 1; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k)) << "prompt " << k << " answered at once";
-  EXPECT_TRUE(session.row(11).starts_with(kSixthPrompt)) << session.dump();
+  EXPECT_EQ(session.row(12), kClosingLine1);
+  EXPECT_EQ(session.row(13), kClosingLine2);
+  session.wait_for([&] { return session.bells() >= 1; });
   EXPECT_EQ(session.bells(), 1);
   session.type(kEsc);
   const auto status = session.wait_exit();

@@ -81,9 +81,9 @@ TEST_P(WithoutTerminal, EveryReportNoControlSequencesNoWait) {
   EXPECT_EQ(lines[0], kBannerTitle);
   EXPECT_TRUE(lines[1].ends_with(kBetaMarker)) << lines[1];
   EXPECT_EQ(lines[2], kBannerFiveSteps);
+  // A record of the puzzle: each prompt with the value it took, one line each.
   for (int k = 0; k <= 6; ++k)
-    EXPECT_NE(std::find(lines.begin(), lines.end(), entry_prompt(k)), lines.end())
-        << "prompt " << k << " on its own line\n"
+    EXPECT_EQ(lines.at(3 + k), entry_prompt(k) + std::to_string(kTypical[k]))
         << result.out.substr(0, 2000);
   EXPECT_NE(std::find(lines.begin(), lines.end(), kClosingLine1), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), kClosingLine2), lines.end());

@@ -90,9 +90,11 @@ PipeResult run_without_terminal(const PipeRun& run) {
     dup2(stdin_fd, STDIN_FILENO);
     dup2(stdout_fd, STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
+    if (run.nonblocking_stdout)
+      fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
       if (fd > STDERR_FILENO) close(fd);
-    exec_program();
+    exec_program(run.arguments);
   }
 
   PipeResult result;
@@ -110,6 +112,7 @@ PipeResult run_without_terminal(const PipeRun& run) {
     close(to_program);
     to_program = -1;
   }
+  if (run.nonblocking_stdout) usleep(200000);  // not a measure: time for the pipe to fill
   // Only a guard against a hang.
   const auto give_up = Clock::now() + std::chrono::seconds(20);
   while ((to_program >= 0 || from_program >= 0 || errors >= 0) && Clock::now() < give_up) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/pty_harness.h"
 
@@ -18,12 +19,16 @@ enum class Stream {
 };
 
 struct PipeRun {
+  std::vector<std::string> arguments;  // the command line after the program's name
   std::string input;
   Stream stdin_kind = Stream::kPipe;
   Stream stdout_kind = Stream::kPipe;
   // The test stops reading standard output and closes the pipe after this
   // many bytes.
   std::optional<std::size_t> close_stdout_after;
+  // Standard output is non-blocking, and the test lets the pipe fill up
+  // before it starts reading.
+  bool nonblocking_stdout = false;
 };
 
 struct PipeResult {

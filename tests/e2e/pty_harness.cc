@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -49,15 +50,36 @@ void write_event(int fd, int kind, int value) {
 
 // The program's side: its own process group in the foreground of the
 // terminal, then the binary.
-[[noreturn]] void run_program(int slave, int stdin_pipe) {
+[[noreturn]] void run_program(int slave, int stdin_pipe, const PtyOptions& options) {
   setpgid(0, 0);
-  signal(SIGTTOU, SIG_IGN);
-  tcsetpgrp(slave, getpid());
-  signal(SIGTTOU, SIG_DFL);
+  if (!options.start_in_background) {
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(slave, getpid());
+    signal(SIGTTOU, SIG_DFL);
+  }
   dup2(stdin_pipe >= 0 ? stdin_pipe : slave, STDIN_FILENO);
   dup2(slave, STDOUT_FILENO);
+  if (options.stdout_path) {
+    const int out = open(options.stdout_path->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0) _exit(126);
+    dup2(out, STDOUT_FILENO);
+    close(out);
+  }
   dup2(slave, STDERR_FILENO);
-  exec_program();
+  if (options.nonblocking_terminal) fcntl(slave, F_SETFL, fcntl(slave, F_GETFL) | O_NONBLOCK);
+  if (options.close_stdin) close(STDIN_FILENO);
+  if (options.close_stdout) close(STDOUT_FILENO);
+  exec_program(options.arguments, options.environment);
+}
+
+// The modes a shell's line editor leaves while it reads a command line.
+termios line_editor_modes(const termios& found) {
+  termios raw = found;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHOE | ECHOK | ECHONL | IEXTEN));
+  raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | IXON));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
 }
 
 // The stand-in shell: session leader of the terminal, waits for its one job
@@ -68,11 +90,18 @@ void write_event(int fd, int kind, int value) {
   close(master);
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
+  termios found{};
+  tcgetattr(slave, &found);
+  if (options.start_in_background) {
+    const termios raw = line_editor_modes(found);
+    tcsetattr(slave, TCSANOW, &raw);
+  }
   const pid_t job = fork();
-  if (job == 0) run_program(slave, stdin_pipe);
+  if (job == 0) run_program(slave, stdin_pipe, options);
   setpgid(job, job);
-  close(slave);
+  if (!options.start_in_background) close(slave);
   if (stdin_pipe >= 0) close(stdin_pipe);
+  bool in_background = options.start_in_background;
   job_pgid = job;
   struct sigaction action {};
   action.sa_handler = options.forward_hangup ? forward_hangup : SIG_IGN;
@@ -87,6 +116,14 @@ void write_event(int fd, int kind, int value) {
     }
     write_event(events, kStatus, status);
     if (WIFEXITED(status) || WIFSIGNALED(status)) _exit(0);
+    if (in_background && WIFSTOPPED(status)) {
+      // "fg": the line editor puts its modes back, the job gets the terminal.
+      in_background = false;
+      tcsetattr(slave, TCSANOW, &found);
+      tcsetpgrp(slave, job);
+      close(slave);
+      kill(-job, SIGCONT);
+    }
   }
 }
 
@@ -387,6 +424,7 @@ void PtySession::read_events() {
     const int status = event.value;
     if (WIFSTOPPED(status)) {
       stopped_ = true;
+      ++stops_;
     } else if (WIFCONTINUED(status)) {
       stopped_ = false;
     } else {
@@ -474,10 +512,64 @@ void PtySession::signal(int sig) {
   if (program_pid_ > 0) kill(-program_pid_, sig);
 }
 
+SignalSender::SignalSender(pid_t group, int sig, std::chrono::microseconds every, int count) {
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    const auto micros = every.count();
+    timespec pause{static_cast<time_t>(micros / 1000000),
+                   static_cast<long>(micros % 1000000) * 1000};
+    for (int i = 0; i < count; ++i) {
+      if (kill(-group, sig) != 0) _exit(1);  // the group is gone
+      nanosleep(&pause, nullptr);
+    }
+    _exit(0);
+  }
+}
+
+SignalSender::~SignalSender() {
+  if (pid_ > 0 && !reaped_) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+}
+
+bool SignalSender::sent_all() {
+  int status = 0;
+  if (!reaped_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+    reaped_ = true;
+    sent_all_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return sent_all_;
+}
+
+std::unique_ptr<SignalSender> PtySession::send_signals(int sig, std::chrono::microseconds every,
+                                                       int count) const {
+  return std::make_unique<SignalSender>(program_pid_, sig, every, count);
+}
+
 void PtySession::hangup() {
   read_master();
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+void PtySession::shell_writes(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(slave_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  pump(std::chrono::milliseconds(20));
+}
+
+long PtySession::read_typed(char* buffer, std::size_t size) {
+  pollfd p{slave_, POLLIN, 0};
+  if (poll(&p, 1, 1000) <= 0) return 0;
+  const ssize_t n = read(slave_, buffer, size);
+  return n < 0 ? 0 : static_cast<long>(n);
 }
 
 TerminalModes PtySession::modes_now() const {

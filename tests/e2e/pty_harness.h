@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,41 @@ struct PtyOptions {
   // program as a shell does; false leaves the program to find the dead
   // terminal by itself.
   bool forward_hangup = true;
+  // The command line after the program's name.
+  std::vector<std::string> arguments;
+  // Standard output to this file instead of the terminal.
+  std::optional<std::string> stdout_path;
+  // Changes to the program's environment, as exec_program takes them.
+  std::vector<std::string> environment;
+  // The program starts with standard input or output closed.
+  bool close_stdin = false;
+  bool close_stdout = false;
+  // The terminal's open file (standard input, output and error) is
+  // non-blocking, as some parents leave it.
+  bool nonblocking_terminal = false;
+  // Started as with "&" from a shell whose line editor has the terminal raw
+  // (no ICANON, ECHO or ICRNL): the program runs in the background; at its
+  // first stop the stand-in shell puts the modes back as it found them and
+  // brings it to the foreground, as "fg" does.
+  bool start_in_background = false;
+};
+
+// Sends a signal to a process group at a steady pace from a process of its
+// own, a bounded number of times; stopped and reaped when it goes.
+class SignalSender {
+ public:
+  SignalSender(pid_t group, int sig, std::chrono::microseconds every, int count);
+  ~SignalSender();
+  SignalSender(const SignalSender&) = delete;
+  SignalSender& operator=(const SignalSender&) = delete;
+  // True once it has sent all its signals; false while it is still sending
+  // and when it stopped early because the group was gone.
+  bool sent_all();
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  bool sent_all_ = false;
 };
 
 class PtySession {
@@ -102,12 +138,23 @@ class PtySession {
 
   bool running() const { return !ended_; }
   bool stopped() const { return stopped_; }
+  // How often the program has stopped so far.
+  int stops() const { return stops_; }
   pid_t pid() const { return program_pid_; }
 
   // A signal to the program's process group.
   void signal(int sig);
+  // `count` signals to the program's process group, one every `every`.
+  std::unique_ptr<SignalSender> send_signals(int sig, std::chrono::microseconds every,
+                                             int count) const;
   // The terminal hangs up: the master side closes.
   void hangup();
+
+  // Something else (a shell, say) writes on the terminal.
+  void shell_writes(std::string_view bytes);
+  // What another reader of the terminal gets of the typed input: up to
+  // `size` bytes within a short while; the count read (0 when nothing came).
+  long read_typed(char* buffer, std::size_t size);
 
   // The modes of the terminal when the program started, and now.
   const TerminalModes& modes_before() const { return modes_before_; }
@@ -128,6 +175,7 @@ class PtySession {
   pid_t program_pid_ = -1;
   bool ended_ = false;
   bool stopped_ = false;
+  int stops_ = 0;
   ProcessStatus status_;
   TerminalModes modes_before_;
 

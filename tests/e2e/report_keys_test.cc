@@ -1,6 +1,8 @@
 // The reports and the key waits after them, at a terminal.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,11 @@ TEST_P(OtherKey, AnswersOneReportWithoutEcho) {
   ASSERT_TRUE(session.wait_row(16, esc_total_line(2))) << session.dump();
 }
 
+// Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O too: the terminal takes none of them for
+// flow control or its own editing.
 INSTANTIATE_TEST_SUITE_P(Keys, OtherKey,
-                         ::testing::Values("x", " ", "\r", "\t", "0", "\x7f", "\x01", "Q"));
+                         ::testing::Values("x", " ", "\r", "\t", "0", "\x7f", "\x01", "Q", "\x13",
+                                           "\x11", "\x16", "\x0f"));
 
 struct TwoCodeKey {
   const char* name;
@@ -81,13 +86,21 @@ TEST_P(CursorKey, AnswersTwoReportsThenWaitsNeverExits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CursorKey,
-    ::testing::Values(TwoCodeKey{"Up", "\x1b[A"}, TwoCodeKey{"Down", "\x1b[B"},
-                      TwoCodeKey{"Right", "\x1b[C"}, TwoCodeKey{"Left", "\x1b[D"},
-                      TwoCodeKey{"UpApplicationMode", "\x1bOA"}, TwoCodeKey{"Home", "\x1b[H"},
-                      TwoCodeKey{"End", "\x1b[F"}, TwoCodeKey{"Insert", "\x1b[2~"},
-                      TwoCodeKey{"Delete", "\x1b[3~"}, TwoCodeKey{"PageUp", "\x1b[5~"},
-                      TwoCodeKey{"PageDown", "\x1b[6~"}, TwoCodeKey{"F1", "\x1bOP"},
-                      TwoCodeKey{"F5", "\x1b[15~"}, TwoCodeKey{"F12", "\x1b[24~"}),
+    ::testing::Values(
+        TwoCodeKey{"Up", "\x1b[A"}, TwoCodeKey{"Down", "\x1b[B"}, TwoCodeKey{"Right", "\x1b[C"},
+        TwoCodeKey{"Left", "\x1b[D"}, TwoCodeKey{"UpApplicationMode", "\x1bOA"},
+        TwoCodeKey{"Home", "\x1b[H"}, TwoCodeKey{"End", "\x1b[F"}, TwoCodeKey{"Insert", "\x1b[2~"},
+        TwoCodeKey{"Delete", "\x1b[3~"}, TwoCodeKey{"PageUp", "\x1b[5~"},
+        TwoCodeKey{"PageDown", "\x1b[6~"}, TwoCodeKey{"F1", "\x1bOP"}, TwoCodeKey{"F5", "\x1b[15~"},
+        TwoCodeKey{"F12", "\x1b[24~"},
+        // Alt as rxvt sends it (and tmux or screen inside it): ESC, then
+        // the key's own sequence.
+        TwoCodeKey{"AltUpRxvt", "\x1b\x1b[A"}, TwoCodeKey{"AltHomeRxvt", "\x1b\x1b[7~"},
+        TwoCodeKey{"AltF5Rxvt", "\x1b\x1b[15~"}, TwoCodeKey{"CtrlAltUpRxvt", "\x1b\x1bOa"},
+        TwoCodeKey{"ShiftAltUpRxvt", "\x1b\x1b[a"}, TwoCodeKey{"AltUpXterm", "\x1b[1;3A"},
+        // What a terminal sends of its own accord is one key too.
+        TwoCodeKey{"MouseReportX10", "\x1b[M !!"},
+        TwoCodeKey{"ColourReplyOsc", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AtFirstReport, CompleteRunWithKeysTypedAhead) {
@@ -133,6 +146,18 @@ TEST_F(AtFirstReport, KeysTypedAheadEndingInEsc) {
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
   EXPECT_EQ(session.bells(), 3);
+}
+
+// Signals that keep coming (SIGCONT, or SIGWINCH while a window is resized)
+// do not hold a lone ESC back: the key wait keeps its deadline.
+TEST_F(AtFirstReport, LoneEscUnderASignalEvery5ms) {
+  const auto sender = session.send_signals(SIGCONT, std::chrono::milliseconds(5), 600);
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+  EXPECT_FALSE(sender->sent_all()) << "ESC only seen once the signals had stopped";
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
 }
 
 TEST(NoSolution, TotalZeroWithoutWaitOrClick) {

@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
@@ -25,43 +30,103 @@ bool in_key_mode(const PtySession& session) {
   return !now.canonical() && !now.echoing();
 }
 
+// How a way out must end the program: with status 0, or by a signal.
+struct Ending {
+  int signal = 0;  // 0: exits with status 0
+
+  ::testing::AssertionResult check(const ProcessStatus& status) const {
+    if (signal == 0 && status.success()) return ::testing::AssertionSuccess();
+    if (signal != 0 && status.signaled && status.signal == signal)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "ended with " << status.describe() << ", expected "
+           << (signal == 0 ? std::string("status 0") : std::string(strsignal(signal)));
+  }
+};
+
 struct WayOut {
-  const char* name;
+  std::string name;
   std::function<void(PtySession&)> act;
-  bool success;  // ends with status 0
+  Ending ending;
+  bool at_key_wait = true;  // else a puzzle without a solution runs to its total
 };
 
 void PrintTo(const WayOut& c, std::ostream* out) { *out << c.name; }
 
-// Ways out while the program waits for a key after the first report.
-class WayOutAtKeyWait : public ::testing::TestWithParam<WayOut> {};
+void type_esc(PtySession& s) { s.type(kEsc); }
 
-TEST_P(WayOutAtKeyWait, ModesAsFound) {
+// Ctrl-Z at the key wait: the modes are back while it is stopped; SIGCONT
+// brings key mode back and the wait goes on until ESC.
+void stop_continue_esc(PtySession& s) {
+  s.type("\x1a");
+  ASSERT_TRUE(s.wait_stopped()) << s.dump();
+  EXPECT_TRUE(modes_as_found(s)) << "while stopped";
+  s.signal(SIGCONT);
+  ASSERT_TRUE(s.wait_for([&] { return !s.stopped() && in_key_mode(s); }))
+      << "key mode again after SIGCONT: " << s.modes_now();
+  s.type(kEsc);
+}
+
+// SIGCONT on SIGCONT from the moment ESC is typed until the program has gone:
+// one of them lands while it leaves, and must not bring key mode back.
+void esc_then_sigconts(PtySession& s) {
+  s.type(kEsc);
+  const auto sender = s.send_signals(SIGCONT, std::chrono::microseconds(100), 50000);
+  s.wait_exit();
+}
+
+// Every signal whose default action ends a program: the crash signals, the
+// limits (ulimit -t, ulimit -f), timers (timeout -s ALRM) and the rest.
+std::vector<WayOut> ways_out() {
+  std::vector<WayOut> cases = {
+      {"Total", [](PtySession&) {}, {}, false},
+      {"Esc", type_esc, {}},
+      {"CtrlC", [](PtySession& s) { s.type("\x03"); }, {SIGINT}},
+      {"CtrlBackslash", [](PtySession& s) { s.type("\x1c"); }, {SIGQUIT}},
+      {"CtrlZThenSigcontThenEsc", stop_continue_esc, {}},
+      {"SigcontRightAfterEsc", esc_then_sigconts, {}},
+  };
+  const std::pair<const char*, int> signals[] = {
+      {"Sighup", SIGHUP},       {"Sigint", SIGINT},   {"Sigquit", SIGQUIT}, {"Sigill", SIGILL},
+      {"Sigtrap", SIGTRAP},     {"Sigabrt", SIGABRT}, {"Sigbus", SIGBUS},   {"Sigfpe", SIGFPE},
+      {"Sigusr1", SIGUSR1},     {"Sigsegv", SIGSEGV}, {"Sigusr2", SIGUSR2}, {"Sigpipe", SIGPIPE},
+      {"Sigalrm", SIGALRM},     {"Sigterm", SIGTERM}, {"Sigxcpu", SIGXCPU}, {"Sigxfsz", SIGXFSZ},
+      {"Sigvtalrm", SIGVTALRM}, {"Sigprof", SIGPROF}, {"Sigsys", SIGSYS},
+#ifdef __linux__
+      {"Sigstkflt", SIGSTKFLT}, {"Sigio", SIGIO},     {"Sigpwr", SIGPWR},
+#endif
+  };
+  for (const auto& [name, sig] : signals)
+    cases.push_back({name, [sig = sig](PtySession& s) { s.signal(sig); }, {sig}});
+  cases.push_back({"Sigrtmin", [](PtySession& s) { s.signal(SIGRTMIN); }, {SIGRTMIN}});
+  cases.push_back({"Sigrtmax", [](PtySession& s) { s.signal(SIGRTMAX); }, {SIGRTMAX}});
+  return cases;
+}
+
+// Every way out leaves the terminal's modes exactly as the program found
+// them (tcgetattr before and after).
+class WayOutTest : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(WayOutTest, ModesAsFound) {
+  const WayOut& way = GetParam();
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
-  ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }))
-      << "the key wait reads keys without echo, one at a time";
-  GetParam().act(session);
+  if (way.at_key_wait) {
+    ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
+    ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+    ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }))
+        << "the key wait reads keys without echo, one at a time";
+  } else {
+    ASSERT_TRUE(answer_range(session, {997, 1, 1, 1, 1, 1, 25}, 0, 6)) << session.dump();
+  }
+  way.act(session);
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
-  if (GetParam().success)
-    EXPECT_TRUE(status->success()) << status->describe();
-  else
-    EXPECT_FALSE(status->success()) << "an interrupted run is no success: " << status->describe();
+  EXPECT_TRUE(way.ending.check(*status));
   EXPECT_TRUE(modes_as_found(session));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WayOutAtKeyWait,
-    ::testing::Values(WayOut{"Esc", [](PtySession& s) { s.type(kEsc); }, true},
-                      WayOut{"CtrlC", [](PtySession& s) { s.type("\x03"); }, false},
-                      WayOut{"CtrlBackslash", [](PtySession& s) { s.type("\x1c"); }, false},
-                      WayOut{"Sigint", [](PtySession& s) { s.signal(SIGINT); }, false},
-                      WayOut{"Sigterm", [](PtySession& s) { s.signal(SIGTERM); }, false},
-                      WayOut{"Sighup", [](PtySession& s) { s.signal(SIGHUP); }, false},
-                      WayOut{"Sigquit", [](PtySession& s) { s.signal(SIGQUIT); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WayOutTest, ::testing::ValuesIn(ways_out()),
+                         [](const auto& info) { return info.param.name; });
 
 // The same signals while a number is being typed.
 class WayOutAtEntry : public ::testing::TestWithParam<WayOut> {};
@@ -74,26 +139,19 @@ TEST_P(WayOutAtEntry, ModesAsFound) {
   GetParam().act(session);
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
-  EXPECT_FALSE(status->success()) << status->describe();
+  EXPECT_TRUE(GetParam().ending.check(*status));
   EXPECT_TRUE(modes_as_found(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WayOutAtEntry,
-    ::testing::Values(WayOut{"CtrlC", [](PtySession& s) { s.type("\x03"); }, false},
-                      WayOut{"Sigterm", [](PtySession& s) { s.signal(SIGTERM); }, false},
-                      WayOut{"Sighup", [](PtySession& s) { s.signal(SIGHUP); }, false},
-                      WayOut{"Sigquit", [](PtySession& s) { s.signal(SIGQUIT); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(WayOut, TheTotalLeavesModesAsFound) {
-  PtySession session;
-  ASSERT_TRUE(answer_range(session, {997, 1, 1, 1, 1, 1, 25}, 0, 6)) << session.dump();
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
-  EXPECT_TRUE(modes_as_found(session));
-}
+    ::testing::Values(WayOut{"CtrlC", [](PtySession& s) { s.type("\x03"); }, {SIGINT}},
+                      WayOut{"Sigterm", [](PtySession& s) { s.signal(SIGTERM); }, {SIGTERM}},
+                      WayOut{"Sighup", [](PtySession& s) { s.signal(SIGHUP); }, {SIGHUP}},
+                      WayOut{"Sigquit", [](PtySession& s) { s.signal(SIGQUIT); }, {SIGQUIT}},
+                      WayOut{"Sigusr1", [](PtySession& s) { s.signal(SIGUSR1); }, {SIGUSR1}},
+                      WayOut{"Sigalrm", [](PtySession& s) { s.signal(SIGALRM); }, {SIGALRM}}),
+    [](const auto& info) { return info.param.name; });
 
 struct Stop {
   const char* name;
@@ -167,6 +225,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminalHangup,
                                            Hangup{"AtKeyWaitWithoutSighup", true, false},
                                            Hangup{"AtEntryWithSighup", false, true},
                                            Hangup{"AtEntryWithoutSighup", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BackgroundStart {
+  const char* name;
+  std::optional<std::string> stdin_bytes;  // else the numbers are typed
+};
+
+void PrintTo(const BackgroundStart& c, std::ostream* out) { *out << c.name; }
+
+// Started with "&" while the shell's line editor has the terminal raw, then
+// brought to the foreground with the shell's own modes back: those are the
+// modes the run leaves, not the line editor's.
+class BackgroundStartTest : public ::testing::TestWithParam<BackgroundStart> {};
+
+TEST_P(BackgroundStartTest, ModesAfterTheRunAreTheRestoredOnes) {
+  PtyOptions options;
+  options.start_in_background = true;
+  options.stdin_bytes = GetParam().stdin_bytes;
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_for([&] { return session.stops() > 0 && !session.stopped(); }))
+      << "the program stops in the background until fg\n"
+      << session.dump();
+  if (!options.stdin_bytes) {
+    ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
+  }
+  const auto first = session.wait_row_starting(4, "komb.:");
+  ASSERT_TRUE(first) << session.dump();
+  EXPECT_EQ(session.row(*first), kTypicalFirstReport);
+  ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }));
+  session.type(kEsc);
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_TRUE(modes_as_found(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackgroundStartTest,
+                         ::testing::Values(BackgroundStart{"Typed", std::nullopt},
+                                           BackgroundStart{"NumbersFromAPipe",
+                                                           "523 3 7 2 9 4 75\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

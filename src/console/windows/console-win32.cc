@@ -4,34 +4,118 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "console/windows/console_modes-win32.h"
 #include "console/windows/console_output-win32.h"
+#include "shared/line.h"
 
 namespace velundra {
 
 namespace {
 
-// The modes are noted before anything else looks at the console.
-bool took_console() {
-  take_console();
-  return output_is_console();
+constexpr int kEnter = 13;
+constexpr int kCtrlZ = 0x1A;
+
+// The entry's editing keys as the Windows console has them: Backspace erases,
+// ESC empties the line, Ctrl-Z and Enter on an empty line end the input.
+constexpr EditKeys kEditKeys{0x08, 27, 0x17, kCtrlZ};
+
+// What a read took, fit to be written after a prompt: control characters and
+// bytes beyond ASCII of a file's text become '?'.
+std::string printable(std::string_view taken, std::size_t room) {
+  std::string s;
+  for (const char ch : taken) {
+    if (s.size() == room) break;
+    const auto b = static_cast<unsigned char>(ch);
+    s += b >= 0x20 && b < 0x7F ? ch : '?';
+  }
+  return s;
 }
 
 }  // namespace
 
-WindowsConsole::WindowsConsole()
-    : console_output_(took_console()),
+WindowsConsole::Streams WindowsConsole::look_at_streams() {
+  take_console();  // before anything else looks at the console
+  Streams s{};
+  s.out_console = output_is_console();
+  DWORD mode = 0;
+  s.in_console = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+  s.waits = s.out_console && console_input() != nullptr;
+  s.typed_entry = s.waits && s.in_console;
+  return s;
+}
+
+WindowsConsole::WindowsConsole(const RunOptions& options)
+    : options_(options),
+      streams_(look_at_streams()),
+      copy_(streams_.out_console
+                ? std::optional<ScreenCopy>(std::in_place, Screen::kRows, Screen::kColumns, true)
+                : std::nullopt),
       out_(1, fail_standard_output),
-      screen_(out_, console_output_),
-      numbers_(stdin_),
-      keys_(console_input()) {}
+      screen_(out_, streams_.out_console, copy_ ? &*copy_ : nullptr),
+      typed_(*this, kEditKeys, true),
+      numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_) : stdin_),
+      keys_(streams_.waits ? console_input() : nullptr) {
+  // Keys typed from now on wait unechoed for the read or report that takes them.
+  if (streams_.waits) enter_key_mode();
+}
+
+unsigned WindowsConsole::lines_fetched() const {
+  return streams_.typed_entry ? typed_.lines() : stdin_.reads();
+}
+
+void WindowsConsole::show_answer(std::string_view taken, bool echoed, bool enter_shown) {
+  if (!echoed && !taken.empty()) {
+    const int room = screen_.columns() - screen_.column();
+    const std::string shown = printable(taken, room > 0 ? static_cast<std::size_t>(room) : 0);
+    if (!shown.empty()) screen_.write(shown);
+  }
+  // The Enter of a typed line has already moved the cursor down.
+  if (echoed && enter_shown) return;
+  if (!screen_.at_line_start()) screen_.write("\n");
+}
 
 ReadResult WindowsConsole::read_number(std::int32_t& value) {
+  if (numbers_given_ < options_.number_count) {
+    // A number from the command line, shown after its prompt as if typed.
+    value = options_.numbers[numbers_given_++];
+    Line<16> text;
+    text << value;
+    show_answer(text.view(), false, false);
+    return ReadResult::kNumber;
+  }
   out_.flush();  // the prompt shows before the read
+  const unsigned before = lines_fetched();
   const ReadResult r = numbers_.read(value);
-  screen_.after_input(stdin_.is_console() && r != ReadResult::kEnded);
+  const bool enter_shown = streams_.in_console && lines_fetched() != before;
+  show_answer(r == ReadResult::kEnded ? std::string_view() : numbers_.taken(),
+              streams_.in_console && streams_.out_console, enter_shown);
   return r;
+}
+
+bool WindowsConsole::next_key(TypedKey& key) {
+  out_.flush();
+  key_ = keys_.next_key();
+  if (key_.ended) return false;
+  if (key_.codes.codes[0] == kCtrlZ) {
+    // Ctrl-Z counts with the Enter after it; before any other key it is dropped.
+    key_ = keys_.next_key();
+    if (key_.ended) return false;
+    if (key_.codes.codes[0] == kEnter) {
+      key.code = kCtrlZ;
+      key.bytes = {};
+      return true;
+    }
+  }
+  key.code = key_.codes.codes[0];
+  key.bytes = std::string_view(key_.bytes, key_.length);
+  return true;
+}
+
+void WindowsConsole::show(std::string_view echo) {
+  screen_.write(echo);
+  out_.flush();
 }
 
 int WindowsConsole::getch() {
@@ -40,9 +124,9 @@ int WindowsConsole::getch() {
 }
 
 void WindowsConsole::delay(int ms) {
-  if (!console_output_ || ms <= 0) return;  // no console: the click takes no time
-  out_.flush();                             // the report line shows before its click
-  if (tone_hz_ > 0) {
+  if (!streams_.waits || ms <= 0) return;  // nothing waits: the click takes no time
+  out_.flush();                            // the report line shows before its click
+  if (tone_hz_ > 0 && !options_.quiet) {
     // The console's bell where the system has no speaker tone to give.
     if (Beep(static_cast<DWORD>(tone_hz_), static_cast<DWORD>(ms)) == 0) ring_console_bell();
     return;
@@ -53,8 +137,6 @@ void WindowsConsole::delay(int ms) {
 std::uint32_t WindowsConsole::clock_seconds() {
   return static_cast<std::uint32_t>(std::time(nullptr));
 }
-
-void WindowsConsole::start_key_mode() { enter_key_mode(); }
 
 void WindowsConsole::exit(int status) {
   out_.flush();

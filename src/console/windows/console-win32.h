@@ -1,23 +1,37 @@
 // The console of a real run on Windows: standard output (a console or not),
-// numbers from standard input, keys from the console's input, the click
-// from the speaker.
+// numbers from standard input, keys from the console's input, the click from
+// the speaker. The same rules as the POSIX terminal:
+// - output to a console that has a keyboard: reports click and wait for a
+//   key, and when standard input is the console too the entry edits and
+//   echoes its lines itself;
+// - output to a console, input from a file or pipe: the same, the numbers
+//   read written after their prompts;
+// - output to a file or pipe: a transcript in UTF-8 that never waits or
+//   clicks; a typed entry is then edited by the console's own line mode.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "console/windows/keyboard-win32.h"
 #include "console/windows/stdin_source-win32.h"
+#include "dialogue/line_editor.h"
 #include "dialogue/number_reader.h"
 #include "dialogue/output_buffer.h"
+#include "dialogue/run_options.h"
 #include "dialogue/screen.h"
+#include "dialogue/screen_copy.h"
 #include "shared/console.h"
 
 namespace velundra {
 
-class WindowsConsole : public Console {
+class WindowsConsole : public Console, private LineTerminal {
  public:
-  // Notes the console's modes and looks at standard input and output.
-  WindowsConsole();
+  // Notes the console's modes and looks at standard input and output. The
+  // options' numbers answer the first reads; quiet silences the click.
+  explicit WindowsConsole(const RunOptions& options = {});
 
   void clrscr() override { screen_.clrscr(); }
   void gotoxy(int column, int row) override { screen_.gotoxy(column, row); }
@@ -29,16 +43,39 @@ class WindowsConsole : public Console {
   void nosound() override { tone_hz_ = 0; }
   void delay(int ms) override;
   std::uint32_t clock_seconds() override;
-  void start_key_mode() override;
   [[noreturn]] void exit(int status) override;
 
  private:
-  bool console_output_;
+  struct Streams {
+    bool out_console;  // standard output is a console
+    bool in_console;   // standard input is the console: what is typed is seen there
+    bool waits;        // reports click and wait for a key
+    bool typed_entry;  // ... and the entry edits its typed lines itself
+  };
+  static Streams look_at_streams();
+
+  // What a read took, after its prompt where no echo showed it, then the line
+  // break that no Enter showed.
+  void show_answer(std::string_view taken, bool echoed, bool enter_shown);
+  unsigned lines_fetched() const;
+
+  // The typed lines of the entry.
+  bool next_key(TypedKey& key) override;
+  void show(std::string_view echo) override;
+  int cursor_column() const override { return screen_.column(); }
+  int columns() const override { return screen_.columns(); }
+
+  const RunOptions options_;
+  std::size_t numbers_given_ = 0;  // of options_.numbers
+  const Streams streams_;
+  std::optional<ScreenCopy> copy_;  // for the cursor's column while a line is edited
   OutputBuffer out_;
   Screen screen_;
   StdinSource stdin_;
+  EditedLineSource typed_;
   NumberReader numbers_;
   ConsoleKeyboard keys_;
+  ConsoleKey key_;  // the key whose bytes the line editor is looking at
   int tone_hz_ = 0;
 };
 

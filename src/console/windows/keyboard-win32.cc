@@ -41,7 +41,54 @@ ConsoleEvent event_of(const INPUT_RECORD& r) {
   return e;
 }
 
+// The character of the event as UTF-8; a surrogate half gives nothing.
+std::size_t utf8_of(char16_t c, char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c >= 0xD800 && c <= 0xDFFF) return 0;
+  out[0] = static_cast<char>(0xE0 | (c >> 12));
+  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return 3;
+}
+
 }  // namespace
+
+ConsoleKey ConsoleKeyboard::next_key() {
+  if (repeats_ > 0) {
+    --repeats_;
+    return held_;
+  }
+  ConsoleKey key;
+  while (live_) {
+    INPUT_RECORD r;
+    DWORD n = 0;
+    if (ReadConsoleInputW(input_, &r, 1, &n) == 0 || n == 0) {
+      live_ = false;  // the console went away: keys no longer wait
+      break;
+    }
+    const ConsoleEvent e = event_of(r);
+    key.codes = key_codes(e);
+    if (key.codes.count == 0) continue;
+    if (key.codes.codes[0] != 0 && e.character != 0) key.length = utf8_of(e.character, key.bytes);
+    // A key held down may come as one event with a repeat count.
+    const WORD count = r.Event.KeyEvent.wRepeatCount;
+    if (e.key_down && count > 1) {
+      held_ = key;
+      repeats_ = count - 1;
+    }
+    return key;
+  }
+  key.ended = true;
+  return key;
+}
 
 int ConsoleKeyboard::getch() {
   if (queued_ >= 0) {
@@ -49,32 +96,10 @@ int ConsoleKeyboard::getch() {
     queued_ = -1;
     return k;
   }
-  KeyCodes key;
-  if (repeats_ > 0) {
-    --repeats_;
-    key = held_;
-  } else {
-    for (;;) {
-      if (!live_) return kEnter;
-      INPUT_RECORD r;
-      DWORD n = 0;
-      if (ReadConsoleInputW(input_, &r, 1, &n) == 0 || n == 0) {
-        live_ = false;  // the console went away: keys no longer wait
-        continue;
-      }
-      key = key_codes(event_of(r));
-      if (key.count == 0) continue;
-      // A key held down may come as one event with a repeat count.
-      const WORD count = r.Event.KeyEvent.wRepeatCount;
-      if (r.Event.KeyEvent.bKeyDown != 0 && count > 1) {
-        held_ = key;
-        repeats_ = count - 1;
-      }
-      break;
-    }
-  }
-  if (key.count == 2) queued_ = key.codes[1];
-  return key.codes[0];
+  const ConsoleKey key = next_key();
+  if (key.ended) return kEnter;
+  if (key.codes.count == 2) queued_ = key.codes.codes[1];
+  return key.codes.codes[0];
 }
 
 }  // namespace velundra

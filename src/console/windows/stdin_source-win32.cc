@@ -39,6 +39,7 @@ bool StdinSource::fill() {
     }
     n_ = got;
   }
+  if (n_ > 0) ++reads_;
   return n_ > 0;
 }
 

@@ -1,5 +1,6 @@
-// Bytes of standard input for the number reader: typed lines from the
-// console, edited and echoed by it, as UTF-8; or the bytes of a file or pipe.
+// Bytes of standard input for the number reader: lines typed at the console
+// in its own line mode, edited and echoed by it, as UTF-8; or the bytes of a
+// file or pipe.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,8 @@ class StdinSource : public ByteSource {
 
   // Standard input is the console: its lines are echoed, their Enter included.
   bool is_console() const { return console_; }
+  // How many reads have brought bytes so far: the console gives one line a read.
+  unsigned reads() const { return reads_; }
 
  private:
   bool fill();  // false once the input has ended
@@ -23,6 +26,7 @@ class StdinSource : public ByteSource {
   void* handle_;
   bool console_ = false;
   bool ended_ = false;
+  unsigned reads_ = 0;
   unsigned char buf_[4096];
   std::size_t pos_ = 0;
   std::size_t n_ = 0;

@@ -1,0 +1,65 @@
+// What the terminal shows, as far as this program wrote it: the characters on
+// each row and the cursor. Kept so that the screen can be drawn again after
+// the program was stopped and the shell wrote over it, and so that the line
+// editor knows where its row ends.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velundra {
+
+class ScreenCopy {
+ public:
+  // The copy of a terminal of that size; utf8: a character may take several
+  // bytes, otherwise every byte is one.
+  ScreenCopy(int rows, int columns, bool utf8);
+
+  // The operations as the screen sends them to the terminal.
+  void clear();                    // the whole screen, cursor home
+  void move(int column, int row);  // from 1; clipped to the screen
+  void delete_line();              // the cursor's row; the rows below move up
+  void put(std::string_view bytes);
+
+  int column() const { return column_ + 1; }
+  int row() const { return row_ + 1; }
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+
+  // Row `row` (from 1), blanks on the right trimmed.
+  std::string text(int row) const;
+
+  // The control sequences and text that draw the copy on a blank terminal and
+  // put the cursor back.
+  std::string draw() const;
+
+ private:
+  struct Cell {
+    char bytes[4] = {' ', 0, 0, 0};
+    unsigned char length = 1;
+  };
+
+  Cell& at(int row, int column) {
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                  static_cast<std::size_t>(column)];
+  }
+  const Cell& at(int row, int column) const {
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                  static_cast<std::size_t>(column)];
+  }
+  void blank_row(int row);
+  void line_feed();
+  void put_char(std::string_view bytes);
+
+  int rows_;
+  int columns_;
+  bool utf8_;
+  std::vector<Cell> cells_;
+  int row_ = 0;  // from 0
+  int column_ = 0;
+  bool wrap_pending_ = false;  // a character went into the last column
+};
+
+}  // namespace velundra

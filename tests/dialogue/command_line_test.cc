@@ -1,0 +1,142 @@
+// The command line as the program reads it: what to do, the options, and
+// the numbers checked against the ranges the entry asks for.
+#include "dialogue/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velundra {
+namespace {
+
+using Action = CommandLine::Action;
+
+CommandLine parse(const std::vector<const char*>& arguments) {
+  return parse_command_line(std::span<const char* const>(arguments.data(), arguments.size()));
+}
+
+std::string error_line(const std::string& problem) {
+  return "velundra: " + problem + ". Try 'velundra --help'.\n";
+}
+
+struct RunCase {
+  const char* what;
+  std::vector<const char*> arguments;
+  bool quiet;
+  std::vector<std::int32_t> numbers;
+};
+
+TEST(CommandLineRun, OptionsAndNumbersInRange) {
+  const RunCase cases[] = {
+      {"nothing: the dialogue as it is", {}, false, {}},
+      {"short quiet", {"-q"}, true, {}},
+      {"long quiet, given twice", {"--quiet", "-q"}, true, {}},
+      {"all seven numbers",
+       {"523", "3", "7", "2", "9", "4", "75"},
+       false,
+       {523, 3, 7, 2, 9, 4, 75}},
+      {"options between and after numbers", {"523", "-q", "3", "--"}, true, {523, 3}},
+      {"0 draws, in every place",
+       {"0", "0", "0", "0", "0", "0", "0"},
+       false,
+       {0, 0, 0, 0, 0, 0, 0}},
+      {"the edges of every range",
+       {"100", "1", "9", "0", "1", "9", "25"},
+       false,
+       {100, 1, 9, 0, 1, 9, 25}},
+      {"upper edges", {"999", "9", "9", "9", "9", "9", "100"}, false, {999, 9, 9, 9, 9, 9, 100}},
+      {"a plus sign and leading zeros", {"+523", "03"}, false, {523, 3}},
+      {"-0 after -- is 0", {"--", "-0"}, false, {0}},
+  };
+  for (const RunCase& c : cases) {
+    const CommandLine line = parse(c.arguments);
+    EXPECT_EQ(line.action, Action::kRun) << c.what << ": " << line.error;
+    EXPECT_EQ(line.options.quiet, c.quiet) << c.what;
+    const std::vector<std::int32_t> numbers(
+        line.options.numbers.begin(),
+        line.options.numbers.begin() + static_cast<std::ptrdiff_t>(line.options.number_count));
+    EXPECT_EQ(numbers, c.numbers) << c.what;
+  }
+}
+
+struct ActionCase {
+  const char* what;
+  std::vector<const char*> arguments;
+  Action action;
+};
+
+TEST(CommandLineAction, HelpAndVersionDecideWhereTheyStand) {
+  const ActionCase cases[] = {
+      {"-h", {"-h"}, Action::kHelp},
+      {"--help", {"--help"}, Action::kHelp},
+      {"--version", {"--version"}, Action::kVersion},
+      {"help after options and numbers", {"-q", "523", "--help"}, Action::kHelp},
+      {"the first of help and version", {"--version", "--help"}, Action::kVersion},
+      {"help before a fault is still help", {"--help", "--bogus", "5000"}, Action::kHelp},
+      {"a fault before help is the fault", {"--bogus", "--help"}, Action::kUsageError},
+      {"after -- help is no option", {"--", "--help"}, Action::kUsageError},
+  };
+  for (const ActionCase& c : cases) EXPECT_EQ(parse(c.arguments).action, c.action) << c.what;
+}
+
+struct ErrorCase {
+  std::vector<const char*> arguments;
+  std::string problem;
+};
+
+TEST(CommandLineError, OneLineNamingTheProblem) {
+  const ErrorCase cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-qh"}, "unknown option '-qh'"},
+      {{"--quiet=yes"}, "unknown option '--quiet=yes'"},
+      {{"--hel"}, "unknown option '--hel'"},
+      {{"-"}, "unknown option '-'"},
+      {{"-5"}, "unknown option '-5'"},
+      {{"--", "-5"}, "the target must be 0 or from 100 to 999, not '-5'"},
+      {{"abc"}, "'abc' is not a number"},
+      {{""}, "'' is not a number"},
+      {{"523x"}, "'523x' is not a number"},
+      {{" 523"}, "' 523' is not a number"},
+      {{"+"}, "'+' is not a number"},
+      {{"5.0"}, "'5.0' is not a number"},
+      {{"99"}, "the target must be 0 or from 100 to 999, not '99'"},
+      {{"1000"}, "the target must be 0 or from 100 to 999, not '1000'"},
+      {{"99999999999999999999"},
+       "the target must be 0 or from 100 to 999, not '99999999999999999999'"},
+      {{"523", "10"}, "digit 1 must be from 0 to 9, not '10'"},
+      {{"523", "1", "2", "3", "4", "--", "-1"}, "digit 5 must be from 0 to 9, not '-1'"},
+      {{"523", "3", "7", "2", "9", "4", "24"},
+       "the sixth number must be 0 or from 25 to 100, not '24'"},
+      {{"523", "3", "7", "2", "9", "4", "101"},
+       "the sixth number must be 0 or from 25 to 100, not '101'"},
+      {{"523", "3", "7", "2", "9", "4", "75", "1"}, "too many numbers (seven at most): '1'"},
+      {{"523", "3", "7", "2", "9", "4", "75", "abc"}, "'abc' is not a number"},
+      {{"5000", "--bogus"}, "the target must be 0 or from 100 to 999, not '5000'"},
+  };
+  for (const ErrorCase& c : cases) {
+    const CommandLine line = parse(c.arguments);
+    EXPECT_EQ(line.action, Action::kUsageError) << c.problem;
+    EXPECT_EQ(line.error, error_line(c.problem));
+  }
+}
+
+TEST(CommandLineTexts, HelpNamesEveryOptionVersionTheLicence) {
+  const std::string help(help_text());
+  EXPECT_TRUE(help.starts_with("Usage: velundra [OPTION]... [NUMBER]...\n")) << help;
+  for (const char* option : {"-q, --quiet", "-h, --help", "--version", "--  "})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  const std::string version(version_text());
+  EXPECT_TRUE(version.starts_with("velundra " VELUNDRA_VERSION "\n")) << version;
+  EXPECT_NE(version.find("MIT"), std::string::npos) << version;
+  for (const std::string& text : {help, version}) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LE(end - start, 79u) << text.substr(start, end - start);
+    EXPECT_EQ(start, text.size()) << "ends in a line break";
+  }
+}
+
+}  // namespace
+}  // namespace velundra

@@ -1,0 +1,95 @@
+#include "dialogue/screen_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velundra {
+namespace {
+
+std::vector<std::string> rows_of(const ScreenCopy& copy) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= copy.rows(); ++r) rows.push_back(copy.text(r));
+  return rows;
+}
+
+TEST(ScreenCopy, EntryRowsAsTheTerminalShowsThem) {
+  ScreenCopy copy(25, 80, true);
+  copy.clear();
+  copy.put("title\ncredit\n");
+  copy.move(1, 4);
+  copy.delete_line();
+  copy.put("Ulaşılması:");
+  copy.put("12\b \b3\n");  // typed, one erased
+  copy.move(1, 6);
+  copy.put("asked:");
+  copy.move(1, 6);
+  copy.delete_line();
+  copy.put("drawn\n");
+  EXPECT_EQ(copy.text(1), "title");
+  EXPECT_EQ(copy.text(2), "credit");
+  EXPECT_EQ(copy.text(4), "Ulaşılması:13");
+  EXPECT_EQ(copy.text(5), "");
+  EXPECT_EQ(copy.text(6), "drawn");
+  EXPECT_EQ(copy.row(), 7);
+  EXPECT_EQ(copy.column(), 1);
+}
+
+TEST(ScreenCopy, ALineBreakOnTheLastRowScrollsUp) {
+  ScreenCopy copy(3, 10, true);
+  copy.put("a\nb\nc\nd\n");
+  EXPECT_EQ(rows_of(copy), (std::vector<std::string>{"c", "d", ""}));
+  EXPECT_EQ(copy.row(), 3);
+}
+
+TEST(ScreenCopy, AFullRowContinuesOnTheNextOnlyWhenMoreFollows) {
+  ScreenCopy copy(3, 4, true);
+  copy.put("abcd\n");
+  EXPECT_EQ(copy.row(), 2) << "the line break after a full row moves down once";
+  copy.put("efghij");
+  EXPECT_EQ(rows_of(copy), (std::vector<std::string>{"abcd", "efgh", "ij"}));
+  EXPECT_EQ(copy.column(), 3);
+}
+
+TEST(ScreenCopy, DeleteLineMovesTheRowsBelowUp) {
+  ScreenCopy copy(4, 10, true);
+  copy.put("1\n2\n3\n4");
+  copy.move(5, 2);
+  copy.delete_line();
+  EXPECT_EQ(rows_of(copy), (std::vector<std::string>{"1", "3", "4", ""}));
+  EXPECT_EQ(copy.row(), 2);
+  EXPECT_EQ(copy.column(), 5);
+}
+
+TEST(ScreenCopy, CharactersTakeOneCellInEitherCharset) {
+  ScreenCopy utf8(1, 10, true);
+  utf8.put("\xc5\x9f\xe2\x82\xac!");
+  EXPECT_EQ(utf8.column(), 4);
+  EXPECT_EQ(utf8.text(1), "\xc5\x9f\xe2\x82\xac!");
+
+  ScreenCopy latin(1, 10, false);
+  latin.put("\xfe\xfd!");
+  EXPECT_EQ(latin.column(), 4);
+  EXPECT_EQ(latin.text(1), "\xfe\xfd!");
+}
+
+TEST(ScreenCopy, MovesOffTheScreenAreClipped) {
+  ScreenCopy copy(5, 10, true);
+  copy.move(99, 99);
+  EXPECT_EQ(copy.row(), 5);
+  EXPECT_EQ(copy.column(), 10);
+  copy.put("x");
+  copy.put("y");  // past the last cell of the last row: the screen scrolls
+  EXPECT_EQ(copy.text(4), "         x");
+  EXPECT_EQ(copy.text(5), "y");
+}
+
+TEST(ScreenCopy, DrawClearsThenWritesEachRowAndPutsTheCursorBack) {
+  ScreenCopy copy(4, 20, true);
+  copy.put("ab\n\ncd");
+  EXPECT_EQ(copy.draw(), "\x1b[2J\x1b[H\x1b[1;1Hab\x1b[3;1Hcd\x1b[3;3H");
+}
+
+}  // namespace
+}  // namespace velundra

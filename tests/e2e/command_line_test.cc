@@ -1,0 +1,236 @@
+// The command line of the real program: options, numbers typed ahead and
+// usage errors, without a terminal and at one.
+#include "dialogue/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/entry_steps.h"
+#include "e2e/pipe_runner.h"
+#include "e2e/program_texts.h"
+#include "e2e/pty_harness.h"
+
+namespace velundra::e2e {
+namespace {
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> reports_in(const std::vector<std::string>& lines) {
+  std::vector<std::string> reports;
+  for (const std::string& line : lines)
+    if (line.starts_with("komb.:")) reports.push_back(line);
+  return reports;
+}
+
+std::string usage_error(const std::string& problem) {
+  return "velundra: " + problem + ". Try 'velundra --help'.\n";
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
+  return out;
+}
+
+// What standard output must hold.
+enum class Out {
+  kHelp,     // exactly the help text
+  kVersion,  // exactly the version text
+  kNothing,  // not a byte
+  kRun,      // a whole run over `puzzle`: every report and the total
+};
+
+struct LineCase {
+  std::vector<std::string> arguments;
+  const char* input;  // standard input; a usage error must not read it
+  Out out;
+  std::string err;
+  int status;
+  Puzzle puzzle = kTypical;
+};
+
+TEST(CommandLineWithoutTerminal, OutputErrorAndStatusOfEachCommandLine) {
+  const std::string seven = "523 3 7 2 9 4 75\n";
+  const LineCase cases[] = {
+      {{"--help"}, "", Out::kHelp, "", 0},
+      {{"-h"}, seven.c_str(), Out::kHelp, "", 0},
+      {{"--version"}, "", Out::kVersion, "", 0},
+      {{"-q", "--help"}, "", Out::kHelp, "", 0},
+      {{"--help", "--bogus"}, "", Out::kHelp, "", 0},
+      {{}, seven.c_str(), Out::kRun, "", 0},
+      {{"-q"}, seven.c_str(), Out::kRun, "", 0},
+      {{"--quiet", "523", "3", "7", "2", "9", "4", "75"}, "", Out::kRun, "", 0},
+      {{"997", "1", "1", "1", "1", "1", "25"}, "", Out::kRun, "", 0, {997, 1, 1, 1, 1, 1, 25}},
+      {{"523", "3"}, "7 2 9 4 75\n", Out::kRun, "", 0},
+      {{"--", "+523", "3", "7", "2", "9", "4", "75"}, "", Out::kRun, "", 0},
+      {{"--bogus"}, seven.c_str(), Out::kNothing, usage_error("unknown option '--bogus'"), 2},
+      {{"-x"}, "", Out::kNothing, usage_error("unknown option '-x'"), 2},
+      {{"--bogus", "--help"}, "", Out::kNothing, usage_error("unknown option '--bogus'"), 2},
+      {{"-5"}, "", Out::kNothing, usage_error("unknown option '-5'"), 2},
+      {{"--", "-5"},
+       "",
+       Out::kNothing,
+       usage_error("the target must be 0 or from 100 to 999, not '-5'"),
+       2},
+      {{"--", "--help"}, "", Out::kNothing, usage_error("'--help' is not a number"), 2},
+      {{"5000"},
+       seven.c_str(),
+       Out::kNothing,
+       usage_error("the target must be 0 or from 100 to 999, not '5000'"),
+       2},
+      {{"99"},
+       "",
+       Out::kNothing,
+       usage_error("the target must be 0 or from 100 to 999, not '99'"),
+       2},
+      {{"523", "10"}, "", Out::kNothing, usage_error("digit 1 must be from 0 to 9, not '10'"), 2},
+      {{"523", "3", "7", "2", "9", "4", "20"},
+       "",
+       Out::kNothing,
+       usage_error("the sixth number must be 0 or from 25 to 100, not '20'"),
+       2},
+      {{"523", "3", "7", "2", "9", "4", "101"},
+       "",
+       Out::kNothing,
+       usage_error("the sixth number must be 0 or from 25 to 100, not '101'"),
+       2},
+      {{"523", "3", "7", "2", "9", "4", "75", "1"},
+       "",
+       Out::kNothing,
+       usage_error("too many numbers (seven at most): '1'"),
+       2},
+      {{"523", "three"}, "", Out::kNothing, usage_error("'three' is not a number"), 2},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE("velundra " + joined(c.arguments));
+    PipeRun run;
+    run.arguments = c.arguments;
+    run.input = c.input;
+    const PipeResult result = run_without_terminal(run);
+    ASSERT_TRUE(result.status) << "still running when the guard ran out";
+    EXPECT_TRUE(result.status->exited) << result.status->describe();
+    EXPECT_EQ(result.status->code, c.status) << result.err;
+    EXPECT_EQ(result.err, c.err);
+    switch (c.out) {
+      case Out::kHelp:
+        EXPECT_EQ(result.out, help_text());
+        break;
+      case Out::kVersion:
+        EXPECT_EQ(result.out, version_text());
+        break;
+      case Out::kNothing:
+        EXPECT_EQ(result.out, "");
+        break;
+      case Out::kRun: {
+        const std::vector<std::string> lines = split_lines(result.out);
+        const std::vector<std::string> expected = report_lines(c.puzzle);
+        EXPECT_EQ(reports_in(lines), expected);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), total_line(static_cast<long>(expected.size())));
+        break;
+      }
+    }
+  }
+}
+
+TEST(CommandLineWithoutTerminal, NumbersAsArgumentsRunAsTheSameNumbersOnInput) {
+  PipeRun typed;
+  typed.input = "523\n3\n7\n2\n9\n4\n75\n";
+  PipeRun given;
+  given.arguments = {"523", "3", "7", "2", "9", "4", "75"};
+  given.stdin_kind = Stream::kDevNull;
+  const PipeResult from_input = run_without_terminal(typed);
+  const PipeResult from_arguments = run_without_terminal(given);
+  ASSERT_TRUE(from_input.status && from_arguments.status);
+  EXPECT_TRUE(from_arguments.status->success()) << from_arguments.err;
+  EXPECT_EQ(from_arguments.err, "");
+
+  const std::vector<std::string> input_lines = split_lines(from_input.out);
+  const std::vector<std::string> argument_lines = split_lines(from_arguments.out);
+  EXPECT_EQ(reports_in(argument_lines), reports_in(input_lines));
+  EXPECT_EQ(reports_in(argument_lines).size(), static_cast<std::size_t>(kTypicalReports));
+  ASSERT_FALSE(argument_lines.empty());
+  EXPECT_EQ(argument_lines.back(), input_lines.back());
+  // Typed ahead, each number stands after its prompt as the echo shows it.
+  for (int k = 0; k <= 6; ++k)
+    EXPECT_NE(std::find(argument_lines.begin(), argument_lines.end(),
+                        entry_prompt(k) + std::to_string(kTypical[k])),
+              argument_lines.end())
+        << "number " << k << "\n"
+        << from_arguments.out.substr(0, 1500);
+}
+
+TEST(CommandLineWithoutTerminal, ZeroAsAnArgumentStillDraws) {
+  PipeRun run;
+  run.arguments = {"523", "0", "7", "2", "9", "4", "75"};
+  const PipeResult result = run_without_terminal(run);
+  ASSERT_TRUE(result.status);
+  EXPECT_TRUE(result.status->success()) << result.err;
+  const std::vector<std::string> lines = split_lines(result.out);
+  std::optional<long> drawn;
+  for (const std::string& line : lines)
+    if (!drawn) drawn = number_after(line, drawn_digit(1));
+  ASSERT_TRUE(drawn) << result.out.substr(0, 1500);
+  ASSERT_GE(*drawn, 1);
+  ASSERT_LE(*drawn, 9);
+  Puzzle puzzle = kTypical;
+  puzzle[1] = *drawn;
+  EXPECT_EQ(reports_in(lines), report_lines(puzzle));
+}
+
+TEST(CommandLineWithoutTerminal, HelpThatCannotBeWrittenFails) {
+  PipeRun run;
+  run.arguments = {"--help"};
+  run.stdout_kind = Stream::kDevFull;
+  const PipeResult result = run_without_terminal(run);
+  ASSERT_TRUE(result.status);
+  EXPECT_TRUE(result.status->exited) << result.status->describe();
+  EXPECT_EQ(result.status->code, 1);
+  EXPECT_EQ(result.err, "velundra: cannot write standard output\n");
+}
+
+// At a terminal the numbers stand on their rows as if typed, and --quiet
+// leaves out every click.
+TEST(CommandLineAtATerminal, QuietNumbersAsArgumentsNoClick) {
+  PtyOptions options;
+  options.arguments = {"-q", "523", "3", "7", "2", "9", "4", "75"};
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  for (int k = 0; k <= 6; ++k)
+    EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k) + std::to_string(kTypical[k]));
+  session.type("x");
+  ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
+  session.type(kEsc);
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.bells(), 0);
+}
+
+TEST(CommandLineAtATerminal, SomeNumbersAsArgumentsTheRestTyped) {
+  PtyOptions options;
+  options.arguments = {"523", "3", "7"};
+  PtySession session(options);
+  ASSERT_TRUE(answer_range(session, kTypical, 3, 6)) << session.dump();
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  for (int k = 0; k <= 6; ++k)
+    EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k) + std::to_string(kTypical[k]));
+  session.type(kEsc);
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.bells(), 1) << "without --quiet the one report clicks";
+}
+
+}  // namespace
+}  // namespace velundra::e2e

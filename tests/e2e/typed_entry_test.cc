@@ -1,0 +1,287 @@
+// The entry as a person types it at a terminal: lines echoed when a read
+// takes them, edited with the terminal's own keys; runs whose output does not
+// reach the terminal; the screen drawn again after a stop.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/entry_steps.h"
+#include "e2e/program_texts.h"
+#include "e2e/pty_harness.h"
+
+namespace velundra::e2e {
+namespace {
+
+std::string entered(int k, const std::string& typed) { return entry_prompt(k) + typed; }
+
+std::string typical_lines() {
+  std::string lines;
+  for (const long v : kTypical) lines += std::to_string(v) + "\r";
+  return lines;
+}
+
+// Every entry row as the typical puzzle typed value by value leaves it.
+void expect_typical_entry_rows(const PtySession& session) {
+  for (int k = 0; k <= 6; ++k)
+    EXPECT_EQ(session.row(entry_row(k)), entered(k, std::to_string(kTypical[k]))) << "number " << k;
+  EXPECT_EQ(session.row(5), "");
+  EXPECT_EQ(session.row(12), kClosingLine1);
+  EXPECT_EQ(session.row(13), kClosingLine2);
+}
+
+TEST(TypedAhead, SevenPastedLinesEachShownOnItsPromptsRow) {
+  PtySession session;
+  session.type(typical_lines());  // before the program has drawn anything
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  expect_typical_entry_rows(session);
+  // The click follows the report line; the line may show a moment before it.
+  session.wait_for([&] { return session.bells() >= 1; });
+  EXPECT_EQ(session.bells(), 1);
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+}
+
+TEST(TypedAhead, KeysAfterTheLastNumberAnswerTheReports) {
+  PtySession session;
+  session.type(typical_lines() + "xy");
+  ASSERT_TRUE(session.wait_row_starting(16, "komb.:")) << session.dump();
+  session.settle();
+  EXPECT_EQ(session.row(17), "") << "two keys typed ahead answer two reports\n" << session.dump();
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_row(17, esc_total_line(3))) << session.dump();
+}
+
+// Keys typed at the target's prompt that must leave 523 on its row and in
+// the puzzle.
+struct EditCase {
+  const char* name;
+  std::string typed;
+  std::string shown;
+};
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
+
+class LineEditing : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(LineEditing, TheLineAsEditedIsShownAndRead) {
+  const EditCase& c = GetParam();
+  PtySession session;
+  ASSERT_TRUE(answer(session, 0, c.typed)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 1, 6)) << session.dump();
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  EXPECT_EQ(session.row(4), entered(0, c.shown)) << session.dump();
+  EXPECT_EQ(session.row(5), "");
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LineEditing,
+                         ::testing::Values(EditCase{"Erase",
+                                                    "5244\x7f\x7f"
+                                                    "3",
+                                                    "523"},
+                                           EditCase{"Backspace",
+                                                    "529\b"
+                                                    "3",
+                                                    "523"},
+                                           EditCase{"Kill",
+                                                    "999\x15"
+                                                    "523",
+                                                    "523"},
+                                           EditCase{"WordErase",
+                                                    "9 99\x17\x17"
+                                                    "523",
+                                                    "523"},
+                                           EditCase{"CursorKeysIgnored",
+                                                    "5\x1b[D2\x1b[C\x1b[A"
+                                                    "3",
+                                                    "523"},
+                                           EditCase{"FunctionAndHomeKeysIgnored",
+                                                    "\x1b[15~\x1bOP"
+                                                    "52\x1b[H"
+                                                    "3",
+                                                    "523"},
+                                           EditCase{"TabIsABlank", "\t523", " 523"},
+                                           EditCase{"TurkishLetterErased",
+                                                    "\xc5\x9f\x7f"
+                                                    "523",
+                                                    "523"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineEditing, LeftWhileCorrectingTheSixthTakesFortyThreeWithoutADraw) {
+  PtySession session;
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 5)) << session.dump();
+  ASSERT_TRUE(answer(session, 6,
+                     "4\x1b[D"
+                     "3"))
+      << session.dump();
+  ASSERT_TRUE(session.wait_row(13, kClosingLine2)) << session.dump();
+  EXPECT_EQ(session.row(11), entered(6, "43"));
+  EXPECT_EQ(session.row(12), kClosingLine1);
+  const RunEnd end = end_run(session);
+  ASSERT_TRUE(end.status) << session.dump();
+  EXPECT_EQ(session.bells(), end.reports) << "no click: nothing was drawn";
+}
+
+TEST(LineEditing, EndOfInputOnTheEmptyFirstLineDrawsThePuzzle) {
+  PtySession session;
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  session.type(kEndOfInput);
+  ASSERT_TRUE(session.wait_row(13, kClosingLine2)) << session.dump();
+  EXPECT_TRUE(drawn_value(session, 0)) << session.dump();
+  for (int k = 1; k <= 6; ++k) EXPECT_TRUE(drawn_value(session, k)) << k << session.dump();
+  const RunEnd end = end_run(session);
+  ASSERT_TRUE(end.status) << session.dump();
+  EXPECT_TRUE(end.status->success());
+}
+
+// Lines of a file, one per line, trailing line break dropped.
+std::vector<std::string> lines_of_file(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class TempFile {
+ public:
+  TempFile() {
+    char name[] = "/tmp/velundra-e2e-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    path_ = name;
+  }
+  ~TempFile() { std::remove(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::size_t count_starting(const std::vector<std::string>& lines, std::string_view prefix) {
+  std::size_t n = 0;
+  for (const std::string& line : lines) n += line.starts_with(prefix) ? 1 : 0;
+  return n;
+}
+
+TEST(OutputElsewhere, ToAFileTheEntryIsOnTheScreenAndNothingWaits) {
+  TempFile out;
+  PtyOptions options;
+  options.stdout_path = out.path();
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  EXPECT_EQ(session.row(1), kBannerTitle);
+  EXPECT_EQ(session.modes_now(), session.modes_before()) << "the terminal is not touched";
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << "it must not wait for keys\n" << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.row(11), entered(6, "75"));
+  EXPECT_EQ(session.row(12), kClosingLine1);
+  EXPECT_EQ(session.bells(), 0);
+  EXPECT_EQ(session.modes_now(), session.modes_before());
+
+  const std::vector<std::string> lines = lines_of_file(out.path());
+  EXPECT_EQ(count_starting(lines, "komb.:"), static_cast<std::size_t>(kTypicalReports));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), total_line(kTypicalReports));
+  // The transcript reads as the record of the puzzle: each prompt with its value.
+  EXPECT_EQ(count_starting(lines, entered(0, "523")), 1U);
+  EXPECT_EQ(count_starting(lines, entered(6, "75")), 1U);
+}
+
+TEST(OutputElsewhere, FromAPipeIntoAPipeTheTerminalIsLeftAlone) {
+  TempFile out;
+  PtyOptions options;
+  options.stdin_bytes = "523 3 7 2 9 4 75\n";
+  options.stdout_path = out.path();
+  PtySession session(options);
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.transcript(), "") << "nothing on the terminal";
+  EXPECT_EQ(session.modes_now(), session.modes_before());
+  // A reader that takes the terminal afterwards finds what is typed there.
+  session.type("q\r");
+  char typed[8] = {};
+  EXPECT_EQ(std::string(typed, static_cast<std::size_t>(session.read_typed(typed, sizeof typed))),
+            "q\n");
+  const std::vector<std::string> lines = lines_of_file(out.path());
+  EXPECT_EQ(count_starting(lines, "komb.:"), static_cast<std::size_t>(kTypicalReports));
+  EXPECT_EQ(count_starting(lines, entered(3, "2")), 1U);
+}
+
+TEST(InputFromAFile, NumbersShownAfterTheirPromptsOnTheScreen) {
+  PtyOptions options;
+  options.stdin_bytes = "523\n3 7 2 9 4\n+75\n";
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  for (int k = 0; k <= 5; ++k)
+    EXPECT_EQ(session.row(entry_row(k)), entered(k, std::to_string(kTypical[k]))) << k;
+  EXPECT_EQ(session.row(11), entered(6, "+75")) << "as written";
+  EXPECT_EQ(session.row(12), kClosingLine1);
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+}
+
+TEST(DumbTerminal, NoControlSequencesStillWaitsForKeys) {
+  PtyOptions options;
+  options.environment = {"TERM=dumb"};
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_for([&] {
+    return session.transcript().find(kTargetPrompt) != std::string::npos;
+  })) << session.dump();
+  session.type(typical_lines());
+  ASSERT_TRUE(session.wait_for([&] {
+    return session.transcript().find(kTypicalFirstReport) != std::string::npos;
+  })) << session.dump();
+  session.settle();
+  EXPECT_TRUE(session.running()) << "a report waits for its key";
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_exit()) << session.dump();
+  EXPECT_EQ(session.transcript().find('\x1b'), std::string::npos) << "no control sequence";
+}
+
+// Ctrl-Z, the shell writes over the screen, then fg: the screen comes back as
+// it was and the run goes on from where it stood.
+TEST(Resume, TheScreenIsDrawnAgainDuringTheEntryAndAtAKeyWait) {
+  PtySession session;
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 2)) << session.dump();
+  ASSERT_TRUE(session.wait_row(8, digit_prompt(3))) << session.dump();
+  session.type("2");  // half a line
+  ASSERT_TRUE(session.wait_row(8, entered(3, "2"))) << session.dump();
+  const std::vector<std::string> during_entry = session.screen();
+
+  session.type("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(session.wait_stopped()) << session.dump();
+  session.shell_writes("\r\n[1]+  Stopped   velundra\r\n$ fg\r\nvelundra\r\n");
+  ASSERT_NE(session.screen(), during_entry);
+  session.signal(SIGCONT);
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == during_entry; })) << session.dump();
+  session.type("\r");  // the line goes on where it stood
+  ASSERT_TRUE(answer_range(session, kTypical, 4, 6)) << session.dump();
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  expect_typical_entry_rows(session);
+
+  session.settle();
+  const std::vector<std::string> at_key_wait = session.screen();
+  session.type("\x1a");
+  ASSERT_TRUE(session.wait_stopped()) << session.dump();
+  session.shell_writes("\x1b[2J\x1b[H$ fg\r\n");
+  session.signal(SIGCONT);
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == at_key_wait; })) << session.dump();
+  session.type("x");
+  ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_exit()) << session.dump();
+  EXPECT_EQ(session.modes_now(), session.modes_before());
+}
+
+}  // namespace
+}  // namespace velundra::e2e
