@@ -11,6 +11,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "e2e/entry_steps.h"
 #include "e2e/pipe_runner.h"
@@ -34,13 +35,14 @@ bool windows_build_ready() {
                   "cmake --build --preset windows, ctest --preset windows)"
 
 // What the POSIX program writes without a terminal for this input.
-std::string posix_output(const std::string& input) {
+std::string posix_output(const std::string& input, const std::string& arguments) {
   char dir[] = "/tmp/velundra-wine-XXXXXX";
   if (mkdtemp(dir) == nullptr) return "mkdtemp failed";
   const std::string in = std::string(dir) + "/in", out = std::string(dir) + "/out";
   std::ofstream(in, std::ios::binary) << input;
   const std::string command = "env -i LANG=C.UTF-8 PATH=/usr/bin:/bin setsid -w " +
-                              std::string(VELUNDRA_POSIX_BINARY) + " < " + in + " > " + out;
+                              std::string(VELUNDRA_POSIX_BINARY) + " " + arguments + " < " + in +
+                              " > " + out;
   const int status = std::system(command.c_str());
   std::ifstream file(out, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -53,6 +55,7 @@ std::string posix_output(const std::string& input) {
 struct NoConsoleCase {
   const char* name;
   std::string input;
+  std::vector<std::string> arguments = {};
 };
 
 void PrintTo(const NoConsoleCase& c, std::ostream* os) { *os << c.name; }
@@ -61,12 +64,15 @@ class NoConsole : public ::testing::TestWithParam<NoConsoleCase> {};
 
 TEST_P(NoConsole, SameBytesAsThePosixProgram) {
   SKIP_WITHOUT_WINDOWS_BUILD();
-  const std::string expected = posix_output(GetParam().input);
+  std::string arguments;
+  for (const std::string& word : GetParam().arguments) arguments += word + " ";
+  const std::string expected = posix_output(GetParam().input, arguments);
   ASSERT_TRUE(expected.find("Toplam ") != std::string::npos) << expected;
   for (const char* drawn : {kDrawnTarget, ". rakam:", kDrawnSixth})
     ASSERT_EQ(expected.find(drawn), std::string::npos) << "a number was drawn:\n" << expected;
   for (const Stream input : {Stream::kPipe, Stream::kFile}) {
     PipeRun run;
+    run.arguments = GetParam().arguments;
     run.input = GetParam().input;
     run.stdin_kind = input;
     const PipeResult r = run_without_terminal(run);
@@ -86,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoConsoleCase{"WindowsLineEnds", "523\r\n3\r\n7\r\n2\r\n9\r\n4\r\n75\r\n"},
         NoConsoleCase{"RejectedAndJunk",
                       "1000\nx 1 2\n99\n523\n-7\n10\n3\n+7\n2\n9\n11 junk\n4\n101\n75"},
-        NoConsoleCase{"TurkishLettersTyped", "1000\nş\n523 3 7 2 9 4\n200\nğü\n75\n"}),
+        NoConsoleCase{"TurkishLettersTyped", "1000\nş\n523 3 7 2 9 4\n200\nğü\n75\n"},
+        NoConsoleCase{"NumbersOnTheCommandLine", "9 4 75\n", {"-q", "523", "3", "7", "2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The console under wine on a pseudo-terminal. Wine puts the terminal into
@@ -123,6 +130,31 @@ TEST(WineConsole, TypicalRunReportsOnTheirRowsUpGivesTwoEscEnds) {
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
   EXPECT_EQ(session.bells(), 3) << "one click per report";
+}
+
+// The entry's own line editing over the console's key events: Backspace
+// erases, ESC empties the line. (Ctrl-Z cannot be typed here: wine leaves
+// the terminal's suspend character on, and the key never reaches the
+// program.)
+TEST(WineConsole, LineEditing) {
+  SKIP_WITHOUT_WINDOWS_BUILD();
+  PtySession session;
+  ASSERT_TRUE(wine_reads_keys(session)) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0))) << session.dump();
+  session.type(
+      "529\x7f"
+      "3");  // 529, erased back to 52, then 523
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0) + "523")) << session.dump();
+  session.type("\x1b");  // the line emptied
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0))) << session.dump();
+  session.type("997\r");
+  ASSERT_TRUE(session.wait_row(entry_row(1), entry_prompt(1))) << session.dump();
+  EXPECT_EQ(session.row(entry_row(0)), entry_prompt(0) + "997");
+  session.type("1 1 1 1 1 25\r");  // a puzzle without a solution
+  ASSERT_TRUE(session.wait_row(14, total_line(0))) << session.dump();
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
 }
 
 TEST(WineConsole, CtrlCEndsTheRun) {
