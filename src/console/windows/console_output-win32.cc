@@ -53,7 +53,7 @@ void clear_window(HANDLE h) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleScreenBufferInfo(h, &info) == 0) return;
   const SMALL_RECT w = info.srWindow;
-  const DWORD width = static_cast<DWORD>(info.dwSize.X);
+  const auto width = static_cast<DWORD>(info.dwSize.X);
   for (SHORT row = w.Top; row <= w.Bottom; ++row) {
     DWORD done = 0;
     FillConsoleOutputCharacterW(h, L' ', width, COORD{0, row}, &done);
@@ -84,7 +84,7 @@ void delete_line(HANDLE h) {
     ScrollConsoleScreenBufferW(h, &below, nullptr, COORD{0, row}, &blank);
   }
   DWORD done = 0;
-  const DWORD width = static_cast<DWORD>(info.dwSize.X);
+  const auto width = static_cast<DWORD>(info.dwSize.X);
   FillConsoleOutputCharacterW(h, L' ', width, COORD{0, bottom}, &done);
   FillConsoleOutputAttribute(h, info.wAttributes, width, COORD{0, bottom}, &done);
 }

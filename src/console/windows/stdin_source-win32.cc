@@ -60,7 +60,7 @@ bool StdinSource::read_console_line() {
       break;
     }
   }
-  static_assert(sizeof buf_ >= 3 * kUnits, "a line's UTF-8 fits the buffer");
+  static_assert(sizeof buf_ / 3 >= kUnits, "a line's UTF-8 fits the buffer");
   const int bytes =
       WideCharToMultiByte(CP_UTF8, 0, line, static_cast<int>(units), reinterpret_cast<char*>(buf_),
                           sizeof buf_, nullptr, nullptr);
