@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "search/block_filter.h"
 #include "shared/state.h"
 #include "support/fake_console.h"
 #include "support/reference.h"
@@ -142,8 +143,20 @@ TEST(Search, ReportsExactlyTheCalculationsThatReachTheTarget) {
 }
 
 // The filtered search and the plain one agree on random puzzles, targets in
-// and out of range included.
-TEST(Search, FilteredSearchAgreesWithPlainSearch) {
+// and out of range included, through each form of the filter that this build
+// and processor have.
+class FilteredSearch : public ::testing::TestWithParam<FilterForm> {
+ protected:
+  void SetUp() override {
+    if (!use_filter_form(GetParam())) GTEST_SKIP() << "this form is not available here";
+  }
+  void TearDown() override { use_filter_form(before_); }
+
+ private:
+  FilterForm before_ = filter_form_in_use();
+};
+
+TEST_P(FilteredSearch, AgreesWithPlainSearch) {
   std::mt19937 gen(20261222);
   std::uniform_int_distribution<std::int32_t> digit(1, 9), large(25, 100), target(100, 999),
       wild(-50, 1200);
@@ -159,6 +172,12 @@ TEST(Search, FilteredSearchAgreesWithPlainSearch) {
     EXPECT_EQ(plain.counter_after, 656101);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, FilteredSearch,
+                         ::testing::Values(FilterForm::kBaseline, FilterForm::kWide),
+                         [](const ::testing::TestParamInfo<FilterForm>& info) {
+                           return info.param == FilterForm::kWide ? "Wide" : "Baseline";
+                         });
 
 TEST(Search, CountsPast32767Reports) {
   const SearchRun r = run_fast({100, 1, 1, 1, 1, 1}, 100);
