@@ -13,50 +13,45 @@ namespace velundra {
 
 namespace {
 constexpr int kEsc = 27;
-constexpr std::size_t kLabelSize = 10;
-constexpr char kLabel[3][kLabelSize + 1] = {"(+)islem: ", "(-)islem: ", "(*)islem: "};
 constexpr char kNumberHead[] = "komb.:";
 constexpr std::size_t kNumberHeadSize = sizeof kNumberHead - 1;
+constexpr std::size_t kLabelSize = 12;
+constexpr char kLabel[3][kLabelSize + 1] = {", (+)islem: ", ", (-)islem: ", ", (*)islem: "};
 
-// Room before the operation text for "komb.:", a signed 32-bit number,
-// ", " and the label: 6 + 11 + 2 + 10 characters.
+// "komb.:", a signed 32-bit number and the label take at most 6 + 11 + 12
+// characters; then the operation text and the line break.
 constexpr std::size_t kHeadRoom = 32;
 
-// Copies the operation text of length len into the line. Every reported text
-// is shorter than one fixed-size copy, which needs no measuring.
+// Every reported text is shorter than one fixed-size copy, which needs no
+// measuring; a longer one is copied as long as it is.
 constexpr std::size_t kShortText = 64;
-void copy_text(char* to, std::size_t len) {
+
+char* put_text(char* to, std::size_t len) {
   if (len < kShortText)
     std::memcpy(to, islemstr, kShortText);
   else
     std::memcpy(to, islemstr, len);
+  return to + len;
 }
 }  // namespace
 
 void report(int o) {
   Console& out = console();
   // The whole report line is put together first and written in one piece.
-  // Its head is formed backwards from where the operation text begins, so
-  // that the combination number is written without being measured.
   char line[kHeadRoom + kIslemstrSize];
-  char* const text = line + kHeadRoom;
-  char* head = text - kLabelSize;
-  std::memcpy(head, kLabel[o], kLabelSize);
-  *--head = ' ';
-  *--head = ',';
+  std::memcpy(line, kNumberHead, kNumberHeadSize);
+  char* p = line + kNumberHeadSize;
   if (l < 0) {
-    head = digits_before(head, 0u - static_cast<std::uint32_t>(l));
-    *--head = '-';
+    *p++ = '-';
+    p = put_decimal(p, 0u - static_cast<std::uint32_t>(l));
   } else {
-    head = digits_before(head, static_cast<std::uint32_t>(l));
+    p = put_decimal(p, static_cast<std::uint32_t>(l));
   }
-  head -= kNumberHeadSize;
-  std::memcpy(head, kNumberHead, kNumberHeadSize);
-
-  const std::size_t len = decode_operation_text(l, sayi);
-  copy_text(text, len);
-  text[len] = '\n';
-  out.write(std::string_view(head, static_cast<std::size_t>(text + len + 1 - head)));
+  std::memcpy(p, kLabel[o], kLabelSize);
+  p += kLabelSize;
+  p = put_text(p, decode_operation_text(l, sayi));
+  *p++ = '\n';
+  out.write(std::string_view(line, static_cast<std::size_t>(p - line)));
   islemstr[0] = '\0';
 
   ++l2;

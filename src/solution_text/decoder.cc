@@ -81,12 +81,15 @@ std::size_t decode_below(std::size_t n, std::uint32_t x, const std::int32_t (&v)
 }
 
 // Level N from the number reml as the level routines take it, 1 to
-// calculations_below(N). Numbers outside that never come from the search;
-// they are kept to a choice all the same.
+// calculations_below(N), which is the number below counted from 1. Numbers
+// outside that never come from the search; the first division keeps them
+// to a choice all the same.
 template <int N>
 std::size_t decode(std::size_t n, std::int32_t reml, const std::int32_t (&v)[N]) {
+  if (reml >= 1 && reml <= calculations_below(N))
+    return decode_below(n, static_cast<std::uint32_t>(reml - 1), v);
   if constexpr (N == 2) {
-    const int o = reml >= 1 && reml <= 3 ? reml - 1 : (((reml - 1) % 3) + 3) % 3;
+    const int o = (((reml - 1) % 3) + 3) % 3;
     return decode_below(n, static_cast<std::uint32_t>(o), v);
   } else {
     constexpr std::int32_t radix = calculations_below(N - 1);
