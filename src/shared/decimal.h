@@ -67,7 +67,7 @@ inline constexpr auto kPaddedDecimalChunks = [] {
 // for 12 characters: what stands after the digits up to p + 4 is
 // overwritten, for the numbers of a calculation are written in chunks of
 // four characters straight from the tables.
-inline char* put_decimal(char* p, std::uint32_t v) {
+[[gnu::always_inline]] inline char* put_decimal(char* p, std::uint32_t v) {
   if (v < 1000) {
     const DecimalChunk& c = kDecimalChunks[v];
     std::memcpy(p, c.text, 4);

@@ -29,31 +29,34 @@ namespace {
 // characters and gives the new length, kept instead of measured. What would
 // not fit is cut, never written past the end; islemstr is terminated once
 // the whole text stands.
-template <char Tip>
-[[gnu::always_inline]] inline std::size_t append_step(std::size_t n, std::int32_t a,
-                                                      std::int32_t b) {
-  if (kIslemstrSize - 1 - n < kStepTextRoom) return append_cut_step(n, a, b, Tip);
-  return n + write_step_text(islemstr + n, a, b, Tip);
+[[gnu::always_inline]] inline std::size_t append_step(std::size_t n, std::int32_t a, std::int32_t b,
+                                                      char tip) {
+  if (kIslemstrSize - 1 - n < kStepTextRoom) return append_cut_step(n, a, b, tip);
+  return n + write_step_text(islemstr + n, a, b, tip);
 }
+
+// A text formed from the start of islemstr has room for the steps of levels
+// 6 to 3 without asking: at most three steps of kStepTextMax stand before
+// the fourth. Only the last step may come near the end.
+template <int N>
+inline constexpr bool kRoomForStep = N > 2 &&
+                                     (6 - N) * kStepTextMax + kStepTextRoom <= kIslemstrSize - 1;
 
 template <int N>
 std::size_t decode_below(std::size_t n, std::uint32_t x, const std::int32_t (&v)[N]);
 
-// Choice K of a level with N values: its pair, its operation and the list it
-// hands down are all fixed when this is compiled. x is the number within the
-// block of the list below.
+// Choice K of a level with N values, 6 to 3: its pair, its operation and
+// the list it hands down are all fixed when this is compiled. x is the
+// number within the block of the list below.
 template <int N, int K>
 std::size_t decode_choice(std::size_t n, std::uint32_t x, const std::int32_t (&v)[N]) {
   constexpr PositionPair pair = kPairs<N>[K / 3];
   constexpr int o = K % 3;
-  n = append_step<kOpChar[o]>(n, v[pair.i], v[pair.j]);
-  if constexpr (N == 2) {
-    return n;
-  } else {
-    std::int32_t next[N - 1] = {};
-    next_list(v, pair, apply_op(o, v[pair.i], v[pair.j]), next);
-    return decode_below(n, x, next);
-  }
+  static_assert(kRoomForStep<N>);
+  n += write_step_text(islemstr + n, v[pair.i], v[pair.j], kOpChar[o]);
+  std::int32_t next[N - 1] = {};
+  next_list(v, pair, apply_op(o, v[pair.i], v[pair.j]), next);
+  return decode_below(n, x, next);
 }
 
 template <int N>
@@ -70,11 +73,12 @@ constexpr auto choice_table(std::integer_sequence<int, K...>) {
 // islemstr afterwards.
 template <int N>
 std::size_t decode_below(std::size_t n, std::uint32_t x, const std::int32_t (&v)[N]) {
-  constexpr int choices = 3 * static_cast<int>(pair_count(N));
-  static constexpr auto kChoices = choice_table<N>(std::make_integer_sequence<int, choices>{});
   if constexpr (N == 2) {
-    return kChoices[x](n, 0, v);
+    // The last step, written where the level above is.
+    return append_step(n, v[0], v[1], kOpChar[x]);
   } else {
+    constexpr int choices = 3 * static_cast<int>(pair_count(N));
+    static constexpr auto kChoices = choice_table<N>(std::make_integer_sequence<int, choices>{});
     constexpr auto radix = static_cast<std::uint32_t>(calculations_below(N - 1));
     return kChoices[x / radix](n, x % radix, v);
   }
@@ -109,11 +113,23 @@ std::size_t decode(std::size_t n, std::int32_t reml, const std::int32_t (&v)[N])
   }
 }
 
+// Empty between reports: the text is formed from its start. A text that
+// is there already is set aside, and the new one put after it, cut to the
+// room left.
 template <int N>
 std::size_t decode_into_islemstr(std::int32_t reml, const std::int32_t (&v)[N]) {
-  // Empty between reports, so measured only when it is not.
-  std::size_t n = islemstr[0] == '\0' ? 0 : strnlen(islemstr, kIslemstrSize - 1);
-  n = decode(n, reml, v);
+  if (islemstr[0] == '\0') {
+    const std::size_t n = decode(0, reml, v);
+    islemstr[n] = '\0';
+    return n;
+  }
+  char joined[2 * kIslemstrSize];
+  const std::size_t before = strnlen(islemstr, kIslemstrSize - 1);
+  std::memcpy(joined, islemstr, before);
+  const std::size_t added = decode(0, reml, v);
+  std::memcpy(joined + before, islemstr, added);
+  const std::size_t n = before + added < kIslemstrSize - 1 ? before + added : kIslemstrSize - 1;
+  std::memcpy(islemstr, joined, n);
   islemstr[n] = '\0';
   return n;
 }

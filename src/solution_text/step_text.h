@@ -28,7 +28,8 @@ void struret(char (&s)[kStepTextSize], std::int32_t a, std::int32_t b, char tip)
 // text there is overwritten, and a text cut to kStepTextMax leaves what was
 // cut off after it. Inline, so that the decoder forms each step straight in
 // the operation text.
-inline std::size_t write_step_text(char* out, std::int32_t a, std::int32_t b, char tip) {
+[[gnu::always_inline]] inline std::size_t write_step_text(char* out, std::int32_t a, std::int32_t b,
+                                                          char tip) {
   if (tip == '-' && b > a) {
     const std::int32_t t = a;
     a = b;
