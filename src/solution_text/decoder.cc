@@ -74,8 +74,11 @@ constexpr auto choice_table(std::integer_sequence<int, K...>) {
 template <int N>
 std::size_t decode_below(std::size_t n, std::uint32_t x, const std::int32_t (&v)[N]) {
   if constexpr (N == 2) {
-    // The last step, written where the level above is.
-    return append_step(n, v[0], v[1], kOpChar[x]);
+    // The last step, written where the level above is, one copy per
+    // operation.
+    if (x == 0) return append_step(n, v[0], v[1], '+');
+    if (x == 1) return append_step(n, v[0], v[1], '-');
+    return append_step(n, v[0], v[1], '*');
   } else {
     constexpr int choices = 3 * static_cast<int>(pair_count(N));
     static constexpr auto kChoices = choice_table<N>(std::make_integer_sequence<int, choices>{});
