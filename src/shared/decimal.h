@@ -64,9 +64,9 @@ inline constexpr auto kPaddedDecimalChunks = [] {
 }();
 
 // Writes the decimal digits of v at p and gives the end of them. p has room
-// for 12 characters: what stands after the digits up to p + 4 is
-// overwritten, for the numbers of a calculation are written in chunks of
-// four characters straight from the tables.
+// for kMaxDecimal - 1 characters, and what stands after the digits within
+// them may be overwritten: numbers below a million, those of a calculation,
+// are written in chunks of four characters straight from the tables.
 [[gnu::always_inline]] inline char* put_decimal(char* p, std::uint32_t v) {
   if (v < 1000) {
     const DecimalChunk& c = kDecimalChunks[v];
