@@ -21,10 +21,12 @@ constexpr char kLabel[3][kLabelSize + 1] = {", (+)islem: ", ", (-)islem: ", ", (
 // "komb.:", a signed 32-bit number and the label take at most 6 + 11 + 12
 // characters; then the operation text and the line break.
 constexpr std::size_t kHeadRoom = 32;
+static_assert(kNumberHeadSize + kMaxDecimal + kLabelSize <= kHeadRoom);
 
 // Every reported text is shorter than one fixed-size copy, which needs no
 // measuring; a longer one is copied as long as it is.
 constexpr std::size_t kShortText = 64;
+static_assert(kShortText <= kIslemstrSize);
 
 char* put_text(char* to, std::size_t len) {
   if (len < kShortText)

@@ -88,11 +88,13 @@ std::size_t decode_below(std::size_t n, std::uint32_t x, const std::int32_t (&v)
 }
 
 // Level N from the number reml as the level routines take it, 1 to
-// calculations_below(N), which is the number below counted from 1. Numbers
-// outside that never come from the search; the first division keeps them
-// to a choice all the same.
+// calculations_below(N), which is the number below counted from 1, into
+// islemstr from its start; gives the length of the text. Numbers outside
+// that never come from the search; the first division keeps them to a
+// choice all the same.
 template <int N>
-std::size_t decode(std::size_t n, std::int32_t reml, const std::int32_t (&v)[N]) {
+std::size_t decode(std::int32_t reml, const std::int32_t (&v)[N]) {
+  constexpr std::size_t n = 0;
   if (reml >= 1 && reml <= calculations_below(N))
     return decode_below(n, static_cast<std::uint32_t>(reml - 1), v);
   if constexpr (N == 2) {
@@ -122,14 +124,14 @@ std::size_t decode(std::size_t n, std::int32_t reml, const std::int32_t (&v)[N])
 template <int N>
 std::size_t decode_into_islemstr(std::int32_t reml, const std::int32_t (&v)[N]) {
   if (islemstr[0] == '\0') {
-    const std::size_t n = decode(0, reml, v);
+    const std::size_t n = decode(reml, v);
     islemstr[n] = '\0';
     return n;
   }
   char joined[2 * kIslemstrSize];
   const std::size_t before = strnlen(islemstr, kIslemstrSize - 1);
   std::memcpy(joined, islemstr, before);
-  const std::size_t added = decode(0, reml, v);
+  const std::size_t added = decode(reml, v);
   std::memcpy(joined + before, islemstr, added);
   const std::size_t n = before + added < kIslemstrSize - 1 ? before + added : kIslemstrSize - 1;
   std::memcpy(islemstr, joined, n);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 
+#include "search/filter_form_param.h"
 #include "shared/arith.h"
 #include "shared/pairs.h"
 
@@ -62,16 +63,7 @@ TEST(BlockFilter, ScalarFormAgreesWithTheMeaning) {
 }
 
 // Each vector form in turn, where this build and processor have it.
-class BlockFilterForm : public ::testing::TestWithParam<FilterForm> {
- protected:
-  void SetUp() override {
-    if (!use_filter_form(GetParam())) GTEST_SKIP() << "this form is not available here";
-  }
-  void TearDown() override { use_filter_form(before_); }
-
- private:
-  FilterForm before_ = filter_form_in_use();
-};
+using BlockFilterForm = EachFilterForm;
 
 TEST_P(BlockFilterForm, AgreesWithTheMeaning) {
   ASSERT_EQ(filter_form_in_use(), GetParam());
@@ -90,11 +82,7 @@ TEST_P(BlockFilterForm, NegativeTargetsAreExactToo) {
   EXPECT_NE(brute_force(wraps, INT32_MIN), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, BlockFilterForm,
-                         ::testing::Values(FilterForm::kBaseline, FilterForm::kWide),
-                         [](const ::testing::TestParamInfo<FilterForm>& info) {
-                           return info.param == FilterForm::kWide ? "Wide" : "Baseline";
-                         });
+INSTANTIATE_TEST_SUITE_P(Forms, BlockFilterForm, kFilterForms, filter_form_name);
 
 TEST(BlockFilter, ARunStartsWithTheWidestFormAvailable) {
   // The fixture above puts back the form it found; nothing else changes it.

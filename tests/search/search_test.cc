@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "search/block_filter.h"
+#include "search/filter_form_param.h"
 #include "shared/state.h"
 #include "support/fake_console.h"
 #include "support/reference.h"
@@ -145,16 +146,7 @@ TEST(Search, ReportsExactlyTheCalculationsThatReachTheTarget) {
 // The filtered search and the plain one agree on random puzzles, targets in
 // and out of range included, through each form of the filter that this build
 // and processor have.
-class FilteredSearch : public ::testing::TestWithParam<FilterForm> {
- protected:
-  void SetUp() override {
-    if (!use_filter_form(GetParam())) GTEST_SKIP() << "this form is not available here";
-  }
-  void TearDown() override { use_filter_form(before_); }
-
- private:
-  FilterForm before_ = filter_form_in_use();
-};
+using FilteredSearch = EachFilterForm;
 
 TEST_P(FilteredSearch, AgreesWithPlainSearch) {
   std::mt19937 gen(20261222);
@@ -173,11 +165,7 @@ TEST_P(FilteredSearch, AgreesWithPlainSearch) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, FilteredSearch,
-                         ::testing::Values(FilterForm::kBaseline, FilterForm::kWide),
-                         [](const ::testing::TestParamInfo<FilterForm>& info) {
-                           return info.param == FilterForm::kWide ? "Wide" : "Baseline";
-                         });
+INSTANTIATE_TEST_SUITE_P(Forms, FilteredSearch, kFilterForms, filter_form_name);
 
 TEST(Search, CountsPast32767Reports) {
   const SearchRun r = run_fast({100, 1, 1, 1, 1, 1}, 100);
