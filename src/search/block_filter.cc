@@ -127,6 +127,8 @@ namespace {
 
 using Level3Fn = std::uint32_t (*)(const std::int32_t (&)[4], std::int32_t);
 
+// The compiler's runtime check: the processor has AVX2 and the operating
+// system keeps its registers.
 bool processor_has_avx2() {
 #if VELUNDRA_WIDE_FILTER
   __builtin_cpu_init();
@@ -144,9 +146,14 @@ Level3Fn form_function(FilterForm form) {
   return level3_hits_baseline;
 }
 
-// Chosen once, before main, from what the processor has.
-FilterForm form_in_use = processor_has_avx2() ? FilterForm::kWide : FilterForm::kBaseline;
-Level3Fn filter = form_function(form_in_use);
+// The four-lane form until the widest one available is chosen, once,
+// before main.
+FilterForm form_in_use = FilterForm::kBaseline;
+Level3Fn filter = level3_hits_baseline;
+[[maybe_unused]] const bool kWidestChosen = [] {
+  use_filter_form(FilterForm::kWide);
+  return true;
+}();
 
 }  // namespace
 
