@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "search/block_filter.h"
 #include "search/search.h"
 #include "shared/console.h"
 #include "shared/state.h"
@@ -52,6 +53,21 @@ void run_search(benchmark::State& state, std::int32_t target, std::int32_t large
 void BM_SearchNoSolution(benchmark::State& s) { run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6); }
 void BM_SearchTypical(benchmark::State& s) { run_search(s, 523, 75, {7, 2, 9, 4, 3}, f6); }
 void BM_Search110010Reports(benchmark::State& s) { run_search(s, 100, 100, {1, 1, 1, 1, 1}, f6); }
+// The same search with each form of the block filter, where it is available.
+void run_with_filter(benchmark::State& s, FilterForm form) {
+  const FilterForm before = filter_form_in_use();
+  if (!use_filter_form(form)) {
+    s.SkipWithError("this form of the filter is not available here");
+    return;
+  }
+  run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6);
+  use_filter_form(before);
+}
+void BM_SearchNoSolutionBaselineFilter(benchmark::State& s) {
+  run_with_filter(s, FilterForm::kBaseline);
+}
+void BM_SearchNoSolutionWideFilter(benchmark::State& s) { run_with_filter(s, FilterForm::kWide); }
+
 void BM_PlainSearchNoSolution(benchmark::State& s) {
   run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6_plain);
 }
@@ -95,6 +111,8 @@ void BM_DecodeOne(benchmark::State& state) {
 BENCHMARK(BM_SearchNoSolution)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchTypical)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search110010Reports)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchNoSolutionBaselineFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchNoSolutionWideFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSearchNoSolution)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSearchTypical)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StraightforwardNoSolution)->Unit(benchmark::kMillisecond);

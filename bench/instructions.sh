@@ -4,17 +4,40 @@
 # machine. Runs without a terminal (setsid), so no report waits for a key.
 #
 #   bench/instructions.sh [path/to/velundra]     (default: the release build)
+#   bench/instructions.sh --baseline [path]      (default: build/baseline)
+#
+# The limits are for a processor with AVX2, where the program picks the
+# eight-lane block filter. --baseline measures a program configured with
+# -DVELUNDRA_BASELINE_FILTER=ON, the four-lane filter of every processor:
+#   cmake -S . -B build/baseline -G Ninja -DCMAKE_BUILD_TYPE=Release \
+#     -DVELUNDRA_BASELINE_FILTER=ON -DVELUNDRA_TESTS=OFF
+#   cmake --build build/baseline
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=${1:-build/release/src/dialogue/velundra}
-[ -x "$bin" ] || { echo "no program at $bin: build the release preset first" >&2; exit 2; }
+baseline=no
+if [ "${1:-}" = --baseline ]; then
+  baseline=yes
+  shift
+fi
+default=build/release/src/dialogue/velundra
+[ $baseline = yes ] && default=build/baseline/src/dialogue/velundra
+bin=${1:-$default}
+[ -x "$bin" ] || { echo "no program at $bin: build it first (see the head of $0)" >&2; exit 2; }
 
 # name | input: target, five digits, sixth | most instructions allowed
-cases=(
-  "no solution|997 1 1 1 1 1 25|4000000"
-  "typical puzzle, 188 reports|523 3 7 2 9 4 75|4500000"
-  "110,010 reports|100 1 1 1 1 1 100|150000000"
-)
+if [ $baseline = yes ]; then
+  cases=(
+    "no solution|997 1 1 1 1 1 25|2740000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|3010000"
+    "110,010 reports|100 1 1 1 1 1 100|82000000"
+  )
+else
+  cases=(
+    "no solution|997 1 1 1 1 1 25|1100000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|1300000"
+    "110,010 reports|100 1 1 1 1 1 100|80000000"
+  )
+fi
 
 instructions() {  # input
   printf '%s\n' "$1" | setsid -w valgrind --tool=callgrind --callgrind-out-file=/dev/null \

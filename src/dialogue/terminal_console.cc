@@ -128,11 +128,14 @@ void TerminalConsole::delline() {
 void TerminalConsole::write(std::string_view text) {
   // Report lines are pure ASCII and go out as they are; only the Turkish
   // texts of the banner and the entry may need another charset.
-  std::string converted;
-  if (charset_.needs_conversion(text)) {
-    converted = charset_.convert(text);
-    text = converted;
+  if (!charset_.needs_conversion(text)) {
+    write_converted(text);
+  } else {
+    write_converted(charset_.convert(text));
   }
+}
+
+void TerminalConsole::write_converted(std::string_view text) {
   screen_.write(text);
   if (in_entry_ && streams_.entry_on_tty) tty_screen_.write(text);
 }
@@ -199,6 +202,9 @@ void TerminalConsole::show(std::string_view echo) {
 }
 
 int TerminalConsole::getch() {
+  // Nothing waits where output does not reach the terminal: every report is
+  // answered at once, as by Enter.
+  if (!streams_.waits) return kKeyEnter;
   if (keys_.may_wait()) out_.flush();
   return keys_.getch();
 }

@@ -63,6 +63,7 @@ class TerminalConsole : public Console, private LineTerminal {
     int rows, columns;  // the terminal's size, for the copy of its screen
   };
   static Streams look_at_streams();
+  void write_converted(std::string_view text);  // already in the terminal's charset
 
   // Shows what a read took after its prompt on `screen` where no echo showed
   // it, then the line break that no Enter showed.

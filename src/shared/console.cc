@@ -2,12 +2,10 @@
 
 namespace velundra {
 
-namespace {
-Console* current = nullptr;
+namespace detail {
+Console* current_console = nullptr;
 }
 
-void set_console(Console* c) { current = c; }
-
-Console& console() { return *current; }
+void set_console(Console* c) { detail::current_console = c; }
 
 }  // namespace velundra

@@ -52,7 +52,13 @@ class Console {
 
 // The console that the program's routines use; set once at start-up.
 void set_console(Console* console);
-Console& console();
+
+namespace detail {
+extern Console* current_console;
+}
+
+// Inline: every report asks for it twice.
+inline Console& console() { return *detail::current_console; }
 
 // The click after each report and before the sixth number is drawn.
 inline void tik() {

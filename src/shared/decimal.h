@@ -1,8 +1,10 @@
 // Decimal text of 32-bit values without stdio, written into bounded buffers.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace velundra {
 
@@ -34,6 +36,55 @@ inline char* digits_before(char* end, std::uint32_t v) {
     *--end = static_cast<char>('0' + v);
   }
   return end;
+}
+
+// "0" to "999" with the length in the fourth character, and "000" to "999":
+// up to three digits at a time in one copy of four characters.
+struct DecimalChunk {
+  char text[4];
+};
+
+inline constexpr auto kDecimalChunks = [] {
+  std::array<DecimalChunk, 1000> chunks{};
+  for (std::size_t v = 0; v < chunks.size(); ++v) {
+    const std::size_t n = v < 10 ? 1 : v < 100 ? 2 : 3;
+    for (std::size_t k = 0, d = v; k < n; ++k, d /= 10)
+      chunks[v].text[n - 1 - k] = "0123456789"[d % 10];
+    chunks[v].text[3] = static_cast<char>(n);
+  }
+  return chunks;
+}();
+
+inline constexpr auto kPaddedDecimalChunks = [] {
+  std::array<DecimalChunk, 1000> chunks{};
+  for (std::size_t v = 0; v < chunks.size(); ++v)
+    for (std::size_t k = 0, d = v; k < 3; ++k, d /= 10)
+      chunks[v].text[2 - k] = "0123456789"[d % 10];
+  return chunks;
+}();
+
+// Writes the decimal digits of v at p and gives the end of them. p has room
+// for kMaxDecimal - 1 characters, and what stands after the digits within
+// them may be overwritten: numbers below a million, those of a calculation,
+// are written in chunks of four characters straight from the tables.
+[[gnu::always_inline]] inline char* put_decimal(char* p, std::uint32_t v) {
+  if (v < 1000) {
+    const DecimalChunk& c = kDecimalChunks[v];
+    std::memcpy(p, c.text, 4);
+    return p + c.text[3];
+  }
+  if (v < 1000000) {
+    const std::uint32_t high = v / 1000;
+    const DecimalChunk& c = kDecimalChunks[high];
+    std::memcpy(p, c.text, 4);
+    p += c.text[3];
+    std::memcpy(p, kPaddedDecimalChunks[v - 1000 * high].text, 4);
+    return p + 3;
+  }
+  std::size_t n = 7;
+  for (std::uint32_t rest = v / 10000000; rest != 0; rest /= 10) ++n;
+  digits_before(p + n, v);
+  return p + n;
 }
 
 // Writes v in decimal (digits only, no leading zeros) at out, at most cap

@@ -4,15 +4,49 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shared/arith.h"
+#include "shared/decimal.h"
+
 namespace velundra {
 
 inline constexpr int kStepTextSize = 20;  // the longest step, 18 characters, and the terminator
+
+// The most characters of a step text: a longer one, far outside the puzzle's
+// ranges, is cut to this so that it fits its buffer with the terminator.
+inline constexpr std::size_t kStepTextMax = kStepTextSize - 1;
+
+// Room to form any step in place: three numbers of 10 digits and 4
+// characters, and what the last number's chunk writes past the text.
+inline constexpr std::size_t kStepTextRoom = 36;
 
 // Writes the step "a tip b = result" and one blank into s, replacing what s
 // held. For a difference the larger operand comes first. tip is '+', '-' or '*'.
 void struret(char (&s)[kStepTextSize], std::int32_t a, std::int32_t b, char tip);
 
-// The same, giving the length of the text written.
-std::size_t write_step_text(char (&s)[kStepTextSize], std::int32_t a, std::int32_t b, char tip);
+// The same text formed in place at out, with no terminator, giving its
+// length. out has room for kStepTextRoom characters: what stands after the
+// text there is overwritten, and a text cut to kStepTextMax leaves what was
+// cut off after it. Inline, so that the decoder forms each step straight in
+// the operation text.
+[[gnu::always_inline]] inline std::size_t write_step_text(char* out, std::int32_t a, std::int32_t b,
+                                                          char tip) {
+  if (tip == '-' && b > a) {
+    const std::int32_t t = a;
+    a = b;
+    b = t;
+  }
+  const std::int32_t result = tip == '+' ? sum32(a, b) : tip == '-' ? sub32(a, b) : prod32(a, b);
+  // The decimal forms are read as unsigned 32 bits: the values of a
+  // calculation are never negative.
+  char* p = put_decimal(out, static_cast<std::uint32_t>(a));
+  *p++ = tip;
+  p = put_decimal(p, static_cast<std::uint32_t>(b));
+  *p++ = '=';
+  p = put_decimal(p, static_cast<std::uint32_t>(result));
+  *p++ = ' ';
+  const auto len = static_cast<std::size_t>(p - out);
+  // Only operands far outside the puzzle's ranges make a longer text.
+  return len < kStepTextMax ? len : kStepTextMax;
+}
 
 }  // namespace velundra

@@ -18,20 +18,6 @@
 namespace velundra::e2e {
 namespace {
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> reports_in(const std::vector<std::string>& lines) {
-  std::vector<std::string> reports;
-  for (const std::string& line : lines)
-    if (line.starts_with("komb.:")) reports.push_back(line);
-  return reports;
-}
-
 std::string usage_error(const std::string& problem) {
   return "velundra: " + problem + ". Try 'velundra --help'.\n";
 }

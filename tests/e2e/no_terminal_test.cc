@@ -25,20 +25,6 @@ PipeResult finished_run(const PipeRun& run, const char* why = "") {
   return result;
 }
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> reports_in(const std::vector<std::string>& lines) {
-  std::vector<std::string> reports;
-  for (const std::string& line : lines)
-    if (line.starts_with("komb.:")) reports.push_back(line);
-  return reports;
-}
-
 // No control sequence, no click, no carriage return: only text and line
 // breaks.
 ::testing::AssertionResult plain_text(const std::string& out) {

@@ -1,5 +1,7 @@
 #include "e2e/program_texts.h"
 
+#include <sstream>
+
 #include "support/reference.h"
 
 namespace velundra::e2e {
@@ -53,6 +55,20 @@ std::optional<long> number_after(std::string_view line, std::string_view before)
     value = value * 10 + (c - '0');
   }
   return value;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> reports_in(const std::vector<std::string>& lines) {
+  std::vector<std::string> reports;
+  for (const std::string& line : lines)
+    if (line.starts_with("komb.:")) reports.push_back(line);
+  return reports;
 }
 
 std::string on_screen(const std::string& line) {

@@ -58,6 +58,11 @@ std::vector<std::string> as_rows(const std::string& line);
 // The number that ends `line` right after `before`, as in "6. sayı:50".
 std::optional<long> number_after(std::string_view line, std::string_view before);
 
+// The lines of a run's output, without their line breaks, and the report
+// lines among them.
+std::vector<std::string> split_lines(const std::string& text);
+std::vector<std::string> reports_in(const std::vector<std::string>& lines);
+
 // A line as a screen row shows it, trailing blanks gone.
 std::string on_screen(const std::string& line);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 
+#include "search/filter_form_param.h"
 #include "shared/arith.h"
 #include "shared/pairs.h"
 
@@ -38,20 +39,56 @@ TEST(BlockFilter, KnownLists) {
   EXPECT_EQ(level3_hits(ones, 4), brute_force(ones, 4));
 }
 
-TEST(BlockFilter, VectorAndScalarPathsAgreeWithTheMeaning) {
+// The random lists of four, a tenth of them with values that wrap in 32 bits,
+// and their targets.
+template <typename Visit>
+void for_random_lists(Visit visit) {
   std::mt19937 gen(7);
   std::uniform_int_distribution<std::int32_t> small(0, 120), any(INT32_MIN, INT32_MAX);
   for (int round = 0; round < 20000; ++round) {
-    const bool wild = round % 10 == 9;  // values that wrap in 32 bits
+    const bool wild = round % 10 == 9;
     std::int32_t v[4];
     for (auto& x : v) x = wild ? any(gen) : small(gen);
     // A target that some list reaches, most of the time.
     std::int32_t t = wild ? any(gen) : small(gen) * small(gen) % 1000;
     if (round % 3 == 0) t = apply_op((round / 3) % 3, sum32(v[0], v[1]), prod32(v[2], v[3]));
-    const std::uint32_t expected = brute_force(v, t);
-    ASSERT_EQ(level3_hits_scalar(v, t), expected) << round;
-    ASSERT_EQ(level3_hits(v, t), expected) << round;
+    visit(round, v, t);
   }
+}
+
+TEST(BlockFilter, ScalarFormAgreesWithTheMeaning) {
+  for_random_lists([](int round, const std::int32_t(&v)[4], std::int32_t t) {
+    ASSERT_EQ(level3_hits_scalar(v, t), brute_force(v, t)) << round;
+  });
+}
+
+// Each vector form in turn, where this build and processor have it.
+using BlockFilterForm = EachFilterForm;
+
+TEST_P(BlockFilterForm, AgreesWithTheMeaning) {
+  ASSERT_EQ(filter_form_in_use(), GetParam());
+  for_random_lists([](int round, const std::int32_t(&v)[4], std::int32_t t) {
+    ASSERT_EQ(level3_hits(v, t), brute_force(v, t)) << round;
+  });
+}
+
+TEST_P(BlockFilterForm, NegativeTargetsAreExactToo) {
+  // No difference is negative, so |x - y| must not match -t where x - y is t.
+  const std::int32_t v[4] = {1, 2, 3, 4};
+  for (const std::int32_t t : {-1, -2, -5, -24, INT32_MIN})
+    EXPECT_EQ(level3_hits(v, t), brute_force(v, t)) << t;
+  const std::int32_t wraps[4] = {INT32_MIN, 0, 1, 1};
+  EXPECT_EQ(level3_hits(wraps, INT32_MIN), brute_force(wraps, INT32_MIN));
+  EXPECT_NE(brute_force(wraps, INT32_MIN), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BlockFilterForm, kFilterForms, filter_form_name);
+
+TEST(BlockFilter, ARunStartsWithTheWidestFormAvailable) {
+  // The fixture above puts back the form it found; nothing else changes it.
+  EXPECT_EQ(filter_form_in_use(),
+            filter_form_available(FilterForm::kWide) ? FilterForm::kWide : FilterForm::kBaseline);
+  EXPECT_TRUE(filter_form_available(FilterForm::kBaseline));
 }
 
 }  // namespace

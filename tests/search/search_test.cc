@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "search/block_filter.h"
+#include "search/filter_form_param.h"
 #include "shared/state.h"
 #include "support/fake_console.h"
 #include "support/reference.h"
@@ -142,8 +144,11 @@ TEST(Search, ReportsExactlyTheCalculationsThatReachTheTarget) {
 }
 
 // The filtered search and the plain one agree on random puzzles, targets in
-// and out of range included.
-TEST(Search, FilteredSearchAgreesWithPlainSearch) {
+// and out of range included, through each form of the filter that this build
+// and processor have.
+using FilteredSearch = EachFilterForm;
+
+TEST_P(FilteredSearch, AgreesWithPlainSearch) {
   std::mt19937 gen(20261222);
   std::uniform_int_distribution<std::int32_t> digit(1, 9), large(25, 100), target(100, 999),
       wild(-50, 1200);
@@ -159,6 +164,8 @@ TEST(Search, FilteredSearchAgreesWithPlainSearch) {
     EXPECT_EQ(plain.counter_after, 656101);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, FilteredSearch, kFilterForms, filter_form_name);
 
 TEST(Search, CountsPast32767Reports) {
   const SearchRun r = run_fast({100, 1, 1, 1, 1, 1}, 100);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "shared/line.h"
@@ -41,6 +42,19 @@ TEST(FormatDecimal, NeverWritesPastTheGivenRoom) {
   EXPECT_EQ(std::string(buf, 8), "xxxxxxxx");
   EXPECT_EQ(format_unsigned(buf, 3, 123), 3u);
   EXPECT_EQ(std::string(buf, 4), "123x");
+}
+
+TEST(PutDecimal, WritesTheDigitsAndStaysInTenCharacters) {
+  for (const std::uint32_t v :
+       {0u,      7u,       9u,       10u,      99u,       100u,        523u,
+        999u,    1000u,    1001u,    9999u,    10000u,    59049u,      100000u,
+        999999u, 1000000u, 5904900u, 9999999u, 10000000u, 1234567890u, 4294967295u}) {
+    char buf[kMaxDecimal + 4];
+    std::memset(buf, 'G', sizeof buf);
+    char* const end = put_decimal(buf, v);
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(end - buf)), std::to_string(v));
+    EXPECT_EQ(std::string(buf + kMaxDecimal - 1, 5), "GGGGG") << v;
+  }
 }
 
 TEST(Line, CutsWhatDoesNotFit) {

@@ -78,6 +78,22 @@ TEST(Decoder, AppendsToWhatIslemstrHolds) {
   islemstr[0] = '\0';
 }
 
+TEST(Decoder, AppendingToALongTextCutsItAtTheEnd) {
+  const std::string text = "100*2=200 200*5=1000 1000+1=1001 1001*1=1001 1001-9=992 ";
+  for (const std::size_t before : {1u, 43u, 44u, 80u, 98u, 99u}) {
+    std::memset(islemstr, 'x', sizeof islemstr);
+    islemstr[before] = '\0';
+    struret6(30140, 100, 2, 5, 1, 1, 9);
+    const std::string expected = (std::string(before, 'x') + text).substr(0, kIslemstrSize - 1);
+    EXPECT_EQ(std::string(islemstr), expected) << before;
+  }
+  // Not terminated at all: read as its 99 characters, nothing added.
+  std::memset(islemstr, 'x', sizeof islemstr);
+  struret6(30140, 100, 2, 5, 1, 1, 9);
+  EXPECT_EQ(std::string(islemstr), std::string(kIslemstrSize - 1, 'x'));
+  islemstr[0] = '\0';
+}
+
 TEST(Decoder, StaysInsideIslemstrForAnyInput) {
   // Numbers and values no search produces: the text is cut, never overrun.
   for (const std::int32_t number : {0, -1, 656101, 2147483647, -2147483647}) {

@@ -35,6 +35,35 @@ TEST(StepText, WritesOperandsOperatorResultAndOneBlank) {
   }
 }
 
+TEST(StepText, FormedInPlaceAsStruretWritesIt) {
+  struct Case {
+    std::int32_t a, b;
+    char tip;
+  } const cases[] = {
+      {7, 3, '+'},
+      {3, 7, '-'},
+      {5, 5, '-'},
+      {0, 75, '*'},
+      {100, 59049, '*'},
+      {1600, 729, '-'},
+      {999999, 1000, '+'},
+      {2147483647, 2147483647, '*'},  // cut
+      {2147483647, 2147483647, '+'},  // cut, three numbers of ten digits
+      {-5, 3, '-'},
+      {1000000, 1, '-'},
+  };
+  for (const auto& c : cases) {
+    char s[kStepTextSize];
+    struret(s, c.a, c.b, c.tip);
+    // What the in-place form writes stays inside its room.
+    char room[kStepTextRoom + 8];
+    std::memset(room, 'G', sizeof room);
+    const std::size_t len = write_step_text(room, c.a, c.b, c.tip);
+    EXPECT_EQ(std::string(room, len), s) << c.a << c.tip << c.b;
+    EXPECT_EQ(std::string(room + kStepTextRoom, 8), "GGGGGGGG") << c.a << c.tip << c.b;
+  }
+}
+
 TEST(StepText, ReplacesWhateverTheBufferHeld) {
   char s[kStepTextSize];
   std::memset(s, 'X', sizeof s);
