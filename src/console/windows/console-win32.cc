@@ -14,12 +14,9 @@ namespace velundra {
 
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kCtrlZ = 0x1A;
-
 // The entry's editing keys as the Windows console has them: Backspace erases,
 // ESC empties the line, Ctrl-Z and Enter on an empty line end the input.
-constexpr EditKeys kEditKeys{0x08, 27, 0x17, kCtrlZ};
+constexpr EditKeys kEditKeys{0x08, 27, 0x17, EndOfInputKey::kCtrlZ};
 
 // What a read took, fit to be written after a prompt: control characters and
 // bytes beyond ASCII of a file's text become '?'.
@@ -96,20 +93,15 @@ ReadResult WindowsConsole::read_number(std::int32_t& value) {
 
 bool WindowsConsole::next_key(TypedKey& key) {
   out_.flush();
-  key_ = keys_.next_key();
-  if (key_.ended) return false;
-  if (key_.codes.codes[0] == kCtrlZ) {
-    // Ctrl-Z counts with the Enter after it; before any other key it is dropped.
+  int code = EndOfInputKey::kHeld;
+  while (code == EndOfInputKey::kHeld) {
     key_ = keys_.next_key();
     if (key_.ended) return false;
-    if (key_.codes.codes[0] == kEnter) {
-      key.code = kCtrlZ;
-      key.bytes = {};
-      return true;
-    }
+    code = end_of_input_.take(key_.codes.codes[0]);
   }
-  key.code = key_.codes.codes[0];
-  key.bytes = std::string_view(key_.bytes, key_.length);
+  key.code = code;
+  key.bytes = code == EndOfInputKey::kCtrlZ ? std::string_view()
+                                            : std::string_view(key_.bytes, key_.length);
   return true;
 }
 

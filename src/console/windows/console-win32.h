@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/windows/end_of_input_key.h"
 #include "console/windows/keyboard-win32.h"
 #include "console/windows/stdin_source-win32.h"
 #include "dialogue/line_editor.h"
@@ -76,6 +77,7 @@ class WindowsConsole : public Console, private LineTerminal {
   NumberReader numbers_;
   ConsoleKeyboard keys_;
   ConsoleKey key_;  // the key whose bytes the line editor is looking at
+  EndOfInputKey end_of_input_;
   int tone_hz_ = 0;
 };
 
