@@ -157,6 +157,24 @@ TEST(WineConsole, LineEditing) {
   EXPECT_TRUE(status->success()) << status->describe();
 }
 
+// Input from a pipe, output to the console: the numbers read are written
+// after their prompts and the first report waits. (Its key cannot be typed
+// here: wine's console reads the terminal through standard input, so with
+// that a pipe, only Ctrl-C reaches the program, as a signal.)
+TEST(WineConsole, NumbersFromAPipeWrittenAfterTheirPrompts) {
+  SKIP_WITHOUT_WINDOWS_BUILD();
+  PtyOptions options;
+  options.stdin_bytes = "523 3 7 2 9 4 75\n";
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  EXPECT_EQ(session.row(entry_row(0)), entry_prompt(0) + "523");
+  EXPECT_EQ(session.row(entry_row(6)), entry_prompt(6) + "75");
+  session.settle();
+  EXPECT_EQ(session.row(15), "") << "the first report waits\n" << session.dump();
+  session.type("\x03");
+  ASSERT_TRUE(session.wait_exit()) << "still running after Ctrl-C\n" << session.dump();
+}
+
 TEST(WineConsole, CtrlCEndsTheRun) {
   SKIP_WITHOUT_WINDOWS_BUILD();
   PtySession session;
