@@ -175,6 +175,36 @@ TEST(WineConsole, NumbersFromAPipeWrittenAfterTheirPrompts) {
   ASSERT_TRUE(session.wait_exit()) << "still running after Ctrl-C\n" << session.dump();
 }
 
+// Output to a file, the entry typed at the console: the console shows the
+// entry, nothing waits, and the file holds what the POSIX program writes for
+// the same lines.
+TEST(WineConsole, OutputToAFileTheEntryOnTheConsole) {
+  SKIP_WITHOUT_WINDOWS_BUILD();
+  char path[] = "/tmp/velundra-wine-out-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  PtyOptions options;
+  options.stdout_path = path;
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  EXPECT_EQ(session.row(1), kBannerTitle);
+  ASSERT_TRUE(wine_reads_keys(session)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << "it must not wait for keys\n" << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.row(11), entry_prompt(6) + "75");
+  EXPECT_EQ(session.row(12), kClosingLine1);
+  EXPECT_EQ(session.bells(), 0);
+
+  std::ifstream file(path, std::ios::binary);
+  const std::string out((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::remove(path);
+  const std::string expected = posix_output("523\n3\n7\n2\n9\n4\n75\n", "");
+  EXPECT_TRUE(out == expected) << "Windows:\n" << out << "\nPOSIX:\n" << expected;
+}
+
 TEST(WineConsole, CtrlCEndsTheRun) {
   SKIP_WITHOUT_WINDOWS_BUILD();
   PtySession session;

@@ -30,6 +30,13 @@ std::string printable(std::string_view taken, std::size_t room) {
   return s;
 }
 
+// A failed write to the console that shows the entry beside a redirected
+// output: the console has gone, so the run ends.
+[[noreturn]] void fail_console_screen(int) {
+  restore_console();
+  ExitProcess(1);
+}
+
 }  // namespace
 
 WindowsConsole::Streams WindowsConsole::look_at_streams() {
@@ -40,6 +47,7 @@ WindowsConsole::Streams WindowsConsole::look_at_streams() {
   s.in_console = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
   s.waits = s.out_console && console_input() != nullptr;
   s.typed_entry = s.waits && s.in_console;
+  s.entry_on_console = !s.out_console && s.in_console && console_screen() != nullptr;
   return s;
 }
 
@@ -51,6 +59,8 @@ WindowsConsole::WindowsConsole(const RunOptions& options)
                 : std::nullopt),
       out_(1, fail_standard_output),
       screen_(out_, streams_.out_console, copy_ ? &*copy_ : nullptr),
+      console_out_(kConsoleScreenFd, fail_console_screen),
+      console_screen_(console_out_, true),
       typed_(*this, kEditKeys, true),
       numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_) : stdin_),
       keys_(streams_.waits ? console_input() : nullptr) {
@@ -62,15 +72,36 @@ unsigned WindowsConsole::lines_fetched() const {
   return streams_.typed_entry ? typed_.lines() : stdin_.reads();
 }
 
-void WindowsConsole::show_answer(std::string_view taken, bool echoed, bool enter_shown) {
+void WindowsConsole::clrscr() {
+  screen_.clrscr();
+  if (entry_shown_on_console()) console_screen_.clrscr();
+}
+
+void WindowsConsole::gotoxy(int column, int row) {
+  screen_.gotoxy(column, row);
+  if (entry_shown_on_console()) console_screen_.gotoxy(column, row);
+}
+
+void WindowsConsole::delline() {
+  screen_.delline();
+  if (entry_shown_on_console()) console_screen_.delline();
+}
+
+void WindowsConsole::write(std::string_view text) {
+  screen_.write(text);
+  if (entry_shown_on_console()) console_screen_.write(text);
+}
+
+void WindowsConsole::show_answer(Screen& screen, std::string_view taken, bool echoed,
+                                 bool enter_shown) {
   if (!echoed && !taken.empty()) {
-    const int room = screen_.columns() - screen_.column();
+    const int room = screen.columns() - screen.column();
     const std::string shown = printable(taken, room > 0 ? static_cast<std::size_t>(room) : 0);
-    if (!shown.empty()) screen_.write(shown);
+    if (!shown.empty()) screen.write(shown);
   }
   // The Enter of a typed line has already moved the cursor down.
   if (echoed && enter_shown) return;
-  if (!screen_.at_line_start()) screen_.write("\n");
+  if (!screen.at_line_start()) screen.write("\n");
 }
 
 ReadResult WindowsConsole::read_number(std::int32_t& value) {
@@ -79,15 +110,21 @@ ReadResult WindowsConsole::read_number(std::int32_t& value) {
     value = options_.numbers[numbers_given_++];
     Line<16> text;
     text << value;
-    show_answer(text.view(), false, false);
+    show_answer(screen_, text.view(), false, false);
+    if (entry_shown_on_console()) show_answer(console_screen_, text.view(), false, false);
     return ReadResult::kNumber;
   }
   out_.flush();  // the prompt shows before the read
+  if (entry_shown_on_console()) console_out_.flush();
   const unsigned before = lines_fetched();
   const ReadResult r = numbers_.read(value);
   const bool enter_shown = streams_.in_console && lines_fetched() != before;
-  show_answer(r == ReadResult::kEnded ? std::string_view() : numbers_.taken(),
-              streams_.in_console && streams_.out_console, enter_shown);
+  const std::string_view taken = r == ReadResult::kEnded ? std::string_view() : numbers_.taken();
+  show_answer(screen_, taken, streams_.in_console && streams_.out_console, enter_shown);
+  if (entry_shown_on_console()) {
+    show_answer(console_screen_, taken, true, enter_shown);
+    console_out_.flush();
+  }
   return r;
 }
 
@@ -130,8 +167,15 @@ std::uint32_t WindowsConsole::clock_seconds() {
   return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
+void WindowsConsole::start_key_mode() {
+  // The entry is over: the console beside a redirected output has shown it.
+  if (entry_shown_on_console()) console_out_.flush();
+  in_entry_ = false;
+}
+
 void WindowsConsole::exit(int status) {
   out_.flush();
+  if (entry_shown_on_console()) console_out_.flush();
   restore_console();
   std::exit(status);
 }

@@ -7,7 +7,8 @@
 // - output to a console, input from a file or pipe: the same, the numbers
 //   read written after their prompts;
 // - output to a file or pipe: a transcript in UTF-8 that never waits or
-//   clicks; a typed entry is then edited by the console's own line mode.
+//   clicks; a typed entry is then shown on the console as well, typed as the
+//   console's own line mode has it.
 #pragma once
 
 #include <cstddef>
@@ -34,30 +35,33 @@ class WindowsConsole : public Console, private LineTerminal {
   // options' numbers answer the first reads; quiet silences the click.
   explicit WindowsConsole(const RunOptions& options = {});
 
-  void clrscr() override { screen_.clrscr(); }
-  void gotoxy(int column, int row) override { screen_.gotoxy(column, row); }
-  void delline() override { screen_.delline(); }
-  void write(std::string_view text) override { screen_.write(text); }
+  void clrscr() override;
+  void gotoxy(int column, int row) override;
+  void delline() override;
+  void write(std::string_view text) override;
   ReadResult read_number(std::int32_t& value) override;
   int getch() override;
   void sound(int hz) override { tone_hz_ = hz; }
   void nosound() override { tone_hz_ = 0; }
   void delay(int ms) override;
   std::uint32_t clock_seconds() override;
+  void start_key_mode() override;
   [[noreturn]] void exit(int status) override;
 
  private:
   struct Streams {
-    bool out_console;  // standard output is a console
-    bool in_console;   // standard input is the console: what is typed is seen there
-    bool waits;        // reports click and wait for a key
-    bool typed_entry;  // ... and the entry edits its typed lines itself
+    bool out_console;       // standard output is a console
+    bool in_console;        // standard input is the console: what is typed is seen there
+    bool waits;             // reports click and wait for a key
+    bool typed_entry;       // ... and the entry edits its typed lines itself
+    bool entry_on_console;  // output elsewhere, input typed: the entry is shown there too
   };
   static Streams look_at_streams();
 
-  // What a read took, after its prompt where no echo showed it, then the line
-  // break that no Enter showed.
-  void show_answer(std::string_view taken, bool echoed, bool enter_shown);
+  // What a read took, after its prompt on `screen` where no echo showed it,
+  // then the line break that no Enter showed.
+  static void show_answer(Screen& screen, std::string_view taken, bool echoed, bool enter_shown);
+  bool entry_shown_on_console() const { return in_entry_ && streams_.entry_on_console; }
   unsigned lines_fetched() const;
 
   // The typed lines of the entry.
@@ -72,6 +76,9 @@ class WindowsConsole : public Console, private LineTerminal {
   std::optional<ScreenCopy> copy_;  // for the cursor's column while a line is edited
   OutputBuffer out_;
   Screen screen_;
+  OutputBuffer console_out_;  // the entry on the console while output goes elsewhere
+  Screen console_screen_;
+  bool in_entry_ = true;
   StdinSource stdin_;
   EditedLineSource typed_;
   NumberReader numbers_;

@@ -9,11 +9,14 @@ namespace {
 // The console's input as the keyboard reads it, whether or not standard
 // input is redirected.
 HANDLE input = INVALID_HANDLE_VALUE;
-HANDLE output = INVALID_HANDLE_VALUE;
+// The console's screen: standard output, or where standard output goes
+// elsewhere and the input is typed, the console's own screen buffer.
+HANDLE screen = INVALID_HANDLE_VALUE;
 DWORD found_input_mode = 0;
-DWORD found_output_mode = 0;
+DWORD found_screen_mode = 0;
 bool have_input = false;
-bool have_output = false;
+bool have_screen = false;
+bool output_on_screen = false;
 bool sequences = false;
 
 // SetConsoleMode may take virtual-terminal processing from a console that
@@ -53,19 +56,28 @@ BOOL WINAPI on_console_event(DWORD event) {
   return FALSE;
 }
 
+bool is_console(HANDLE h, DWORD& mode) {
+  return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
+}
+
 }  // namespace
 
 void take_console() {
-  output = GetStdHandle(STD_OUTPUT_HANDLE);
-  have_output = output != nullptr && output != INVALID_HANDLE_VALUE &&
-                GetConsoleMode(output, &found_output_mode) != 0;
-  if (have_output) {
+  screen = GetStdHandle(STD_OUTPUT_HANDLE);
+  output_on_screen = is_console(screen, found_screen_mode);
+  DWORD mode = 0;
+  if (!output_on_screen && is_console(GetStdHandle(STD_INPUT_HANDLE), mode)) {
+    screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  }
+  have_screen = output_on_screen || is_console(screen, found_screen_mode);
+  if (have_screen) {
     // Line breaks go to column 1 of the next row, a full row wraps, as on a
     // terminal; ECMA-48 where the console knows it (Windows 10 on).
-    const DWORD base = found_output_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT;
-    sequences = SetConsoleMode(output, base | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 &&
-                console_interprets_sequences(output);
-    if (!sequences) SetConsoleMode(output, base);
+    const DWORD base = found_screen_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT;
+    sequences = SetConsoleMode(screen, base | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 &&
+                console_interprets_sequences(screen);
+    if (!sequences) SetConsoleMode(screen, base);
   }
 
   input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -77,12 +89,13 @@ void take_console() {
         input, found_input_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
   }
 
-  if (have_input || have_output) SetConsoleCtrlHandler(on_console_event, TRUE);
+  if (have_input || have_screen) SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
-bool output_is_console() { return have_output; }
+bool output_is_console() { return output_on_screen; }
+void* console_screen() { return have_screen ? screen : nullptr; }
 void* console_input() { return have_input ? input : nullptr; }
-bool output_takes_sequences() { return sequences; }
+bool screen_takes_sequences() { return sequences; }
 
 void enter_key_mode() {
   if (!have_input) return;
@@ -92,7 +105,7 @@ void enter_key_mode() {
 
 void restore_console() {
   if (have_input) SetConsoleMode(input, found_input_mode);
-  if (have_output) SetConsoleMode(output, found_output_mode);
+  if (have_screen) SetConsoleMode(screen, found_screen_mode);
 }
 
 }  // namespace velundra

@@ -6,17 +6,20 @@
 
 namespace velundra {
 
-// Notes the modes of the console behind standard output and of the console's
-// input, turns on virtual-terminal output where it can and installs the
-// handler for Ctrl-C, Ctrl-Break and closing. Harmless without a console.
+// Notes the modes of the console's screen and input, turns on
+// virtual-terminal output where it can and installs the handler for Ctrl-C,
+// Ctrl-Break and closing. Harmless without a console.
 void take_console();
 
 // Standard output is a console.
 bool output_is_console();
+// The console's screen (a HANDLE): standard output when that is a console,
+// else the console's own where standard input is typed there; or null.
+void* console_screen();
 // The console's input (a HANDLE), or null when the program has no console.
 void* console_input();
-// The console behind standard output takes ECMA-48 sequences itself.
-bool output_takes_sequences();
+// The console's screen takes ECMA-48 sequences itself.
+bool screen_takes_sequences();
 
 // The console's input from now on gives single keys, unechoed; Ctrl-C and
 // Ctrl-Break stay signals.

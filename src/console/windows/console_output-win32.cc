@@ -11,8 +11,6 @@ namespace velundra {
 
 namespace {
 
-HANDLE standard_output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
-
 bool write_file(HANDLE h, std::string_view bytes, unsigned long& error) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
@@ -115,17 +113,22 @@ bool write_through_calls(HANDLE h, std::string_view bytes, unsigned long& error)
 
 }  // namespace
 
-bool write_standard_output(std::string_view bytes, unsigned long& error) {
-  const HANDLE h = standard_output();
-  if (!output_is_console()) return write_file(h, bytes, error);
-  if (output_takes_sequences()) return write_console_text(h, bytes, error);
+bool write_console_screen(std::string_view bytes, unsigned long& error) {
+  const HANDLE h = console_screen();
+  if (h == nullptr) return true;
+  if (screen_takes_sequences()) return write_console_text(h, bytes, error);
   return write_through_calls(h, bytes, error);
+}
+
+bool write_standard_output(std::string_view bytes, unsigned long& error) {
+  if (output_is_console()) return write_console_screen(bytes, error);
+  return write_file(GetStdHandle(STD_OUTPUT_HANDLE), bytes, error);
 }
 
 void ring_console_bell() {
   if (!output_is_console()) return;
   unsigned long ignored = 0;
-  write_console_text(standard_output(), "\a", ignored);
+  write_console_text(static_cast<HANDLE>(console_screen()), "\a", ignored);
 }
 
 }  // namespace velundra

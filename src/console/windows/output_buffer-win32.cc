@@ -15,9 +15,12 @@ namespace velundra {
 
 namespace {
 
-void write_out(std::string_view bytes, OutputBuffer::FailHandler on_fail) {
+// fd: 1 for standard output, kConsoleScreenFd for the console's screen.
+void write_out(int fd, std::string_view bytes, OutputBuffer::FailHandler on_fail) {
   unsigned long error = 0;
-  if (!write_standard_output(bytes, error)) on_fail(static_cast<int>(error));
+  const bool written = fd == kConsoleScreenFd ? write_console_screen(bytes, error)
+                                              : write_standard_output(bytes, error);
+  if (!written) on_fail(static_cast<int>(error));
 }
 
 }  // namespace
@@ -25,7 +28,7 @@ void write_out(std::string_view bytes, OutputBuffer::FailHandler on_fail) {
 void OutputBuffer::append(std::string_view bytes) {
   if (bytes.size() > kCapacity - n_) flush();
   if (bytes.size() > kCapacity) {
-    write_out(bytes, on_fail_);
+    write_out(fd_, bytes, on_fail_);
     return;
   }
   std::memcpy(buf_ + n_, bytes.data(), bytes.size());
@@ -36,7 +39,7 @@ void OutputBuffer::flush() {
   if (n_ == 0) return;
   const std::size_t n = n_;
   n_ = 0;  // nothing of it is written again, not even by the handler's exit
-  write_out(std::string_view(buf_, n), on_fail_);
+  write_out(fd_, std::string_view(buf_, n), on_fail_);
 }
 
 void fail_standard_output(int error) {
