@@ -36,6 +36,7 @@ cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 ctest --preset windows -j "$jobs"
 scripts/check-windows.sh build/windows
+scripts/lint.sh build/windows
 # The Windows program under wine against the POSIX one, and at a terminal.
 ctest --preset release -L wine -j "$jobs"
 

@@ -3,7 +3,8 @@
 # clang-tidy (.clang-tidy) reports a finding in src/.
 #   scripts/lint.sh [BUILD_DIR]
 # BUILD_DIR is a configured build directory whose compile_commands.json
-# clang-tidy uses; without it, one is configured in build/lint.
+# clang-tidy uses; without it, one is configured in build/lint. A windows
+# build (MinGW-w64) has the Windows console's files checked.
 # Needs clang-format and clang-tidy (and cmake and ninja-build without BUILD_DIR).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,11 +33,27 @@ echo "== clang-tidy"
 # Every source file of src/ that the build compiles; headers come in through
 # HeaderFilterRegex.
 files=$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$db" | grep "^$root/src/" | sort -u)
+# A MinGW-w64 build (the windows preset): only the Windows console's own
+# files, which no other build compiles, seen through the cross compiler's
+# target and headers.
+cross=()
+compiler=$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' "$db" | head -n 1)
+if [[ $compiler == *mingw32* ]]; then
+  files=$(printf '%s\n' "$files" | grep -- '-win32\.cc$' || true)
+  cross=(--extra-arg=--target=x86_64-w64-mingw32)
+  # The C++ library's and the system's headers; GCC's own (its intrinsics)
+  # are clang's business.
+  while read -r dir; do
+    [[ $dir =~ /lib/gcc/[^/]+/[^/]+/include(-fixed)?$ ]] && continue
+    cross+=("--extra-arg=-isystem$dir")
+  done < <("$compiler" -E -x c++ -v - </dev/null 2>&1 |
+    sed -n '/^#include <...> search starts here:/,/^End of search list/p' | sed -n 's/^ //p')
+fi
 if [ -z "$files" ]; then
   echo "lint: no files of src/ in $db" >&2
   status=1
 elif ! printf '%s\n' "$files" |
-    xargs -r -n 1 -P "$jobs" clang-tidy -p "$build" --quiet \
+    xargs -r -n 1 -P "$jobs" clang-tidy -p "$build" --quiet "${cross[@]}" \
       --extra-arg=-Wno-unknown-warning-option 2>/dev/null; then
   echo "lint: clang-tidy findings (above)" >&2
   status=1
