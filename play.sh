@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 scripts/deps.sh g++ cmake ninja-build >&2
 cmake --preset play >/dev/null
 cmake --build --preset play >/dev/null
-exec build/play/src/dialogue/velundra "$@"
+exec build/play/src/velundra "$@"

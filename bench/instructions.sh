@@ -19,8 +19,8 @@ if [ "${1:-}" = --baseline ]; then
   baseline=yes
   shift
 fi
-default=build/release/src/dialogue/velundra
-[ $baseline = yes ] && default=build/baseline/src/dialogue/velundra
+default=build/release/src/velundra
+[ $baseline = yes ] && default=build/baseline/src/velundra
 bin=${1:-$default}
 [ -x "$bin" ] || { echo "no program at $bin: build it first (see the head of $0)" >&2; exit 2; }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dialogue/key_decoder.h"
+#include "console/posix/key_decoder.h"
 #include "fuzz_check.h"
 
 namespace {

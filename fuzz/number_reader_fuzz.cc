@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "dialogue/number_reader.h"
+#include "console/number_reader.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/number_reader.h"
 #include "dialogue/generator.h"
-#include "dialogue/number_reader.h"
 #include "dialogue/program.h"
 #include "fuzz_check.h"
 #include "shared/console.h"

@@ -29,6 +29,21 @@ if ! find src tests bench fuzz \( -name '*.cc' -o -name '*.h' \) -print0 | sort 
   status=1
 fi
 
+echo "== system headers only in their system's console"
+# The program's flow, the engine and what both consoles share build on every
+# system: POSIX headers belong in src/console/posix/, Windows' in
+# src/console/windows/.
+posix_headers='<(unistd|termios|poll|iconv|fcntl|signal)\.h>|<sys/'
+misplaced=$(grep -rnE "^#include ($posix_headers)" src --include='*.cc' --include='*.h' |
+  grep -v '^src/console/posix/' || true)
+misplaced+=$(grep -rniE '^#include <windows\.h>' src --include='*.cc' --include='*.h' |
+  grep -v '^src/console/windows/' || true)
+if [ -n "$misplaced" ]; then
+  printf '%s\n' "$misplaced"
+  echo "lint: a system's header outside its console's folder (above)" >&2
+  status=1
+fi
+
 echo "== clang-tidy"
 # Every source file of src/ that the build compiles; headers come in through
 # HeaderFilterRegex.

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "dialogue/number_reader.h"
+#include "console/number_reader.h"
+#include "console/string_source.h"
 #include "shared/state.h"
-#include "string_source.h"
 #include "support/fake_console.h"
 
 namespace velundra::testing {

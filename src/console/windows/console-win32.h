@@ -16,15 +16,15 @@
 #include <optional>
 #include <string_view>
 
+#include "console/line_editor.h"
+#include "console/number_reader.h"
+#include "console/output_buffer.h"
+#include "console/screen.h"
+#include "console/screen_copy.h"
 #include "console/windows/end_of_input_key.h"
 #include "console/windows/keyboard-win32.h"
 #include "console/windows/stdin_source-win32.h"
-#include "dialogue/line_editor.h"
-#include "dialogue/number_reader.h"
-#include "dialogue/output_buffer.h"
 #include "dialogue/run_options.h"
-#include "dialogue/screen.h"
-#include "dialogue/screen_copy.h"
 #include "shared/console.h"
 
 namespace velundra {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/output_buffer.h"
 #include "console/windows/console_modes-win32.h"
 #include "console/windows/console_output-win32.h"
-#include "dialogue/output_buffer.h"
 
 namespace velundra {
 

@@ -1,4 +1,4 @@
-#include "dialogue/number_reader.h"
+#include "console/number_reader.h"
 
 #include <cstdint>
 #include <limits>

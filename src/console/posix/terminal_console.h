@@ -19,15 +19,15 @@
 #include <optional>
 #include <string_view>
 
-#include "dialogue/charset.h"
-#include "dialogue/fd_byte_source.h"
-#include "dialogue/keyboard.h"
-#include "dialogue/line_editor.h"
-#include "dialogue/number_reader.h"
-#include "dialogue/output_buffer.h"
+#include "console/line_editor.h"
+#include "console/number_reader.h"
+#include "console/output_buffer.h"
+#include "console/posix/charset.h"
+#include "console/posix/fd_byte_source.h"
+#include "console/posix/keyboard.h"
+#include "console/screen.h"
+#include "console/screen_copy.h"
 #include "dialogue/run_options.h"
-#include "dialogue/screen.h"
-#include "dialogue/screen_copy.h"
 #include "shared/console.h"
 
 namespace velundra {

@@ -1,4 +1,4 @@
-#include "dialogue/keyboard.h"
+#include "console/posix/keyboard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fd_pair.h"
+#include "console/posix/fd_pair.h"
 
 namespace velundra {
 namespace {

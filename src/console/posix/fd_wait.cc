@@ -1,4 +1,4 @@
-#include "dialogue/fd_wait.h"
+#include "console/posix/fd_wait.h"
 
 #include <sys/select.h>
 

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "dialogue/fd_byte_source.h"
-#include "dialogue/output_buffer.h"
-#include "fd_pair.h"
+#include "console/output_buffer.h"
+#include "console/posix/fd_byte_source.h"
+#include "console/posix/fd_pair.h"
 
 namespace velundra {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogue/terminal_console.h"
+#include "console/posix/terminal_console.h"
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -11,7 +11,7 @@
 #include <ctime>
 #include <string>
 
-#include "dialogue/terminal_modes.h"
+#include "console/posix/terminal_modes.h"
 #include "shared/line.h"
 
 namespace velundra {

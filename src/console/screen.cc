@@ -1,4 +1,4 @@
-#include "dialogue/screen.h"
+#include "console/screen.h"
 
 #include "shared/line.h"
 

@@ -1,4 +1,4 @@
-#include "dialogue/line_editor.h"
+#include "console/line_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/key_decoder.h"
+#include "console/posix/key_decoder.h"
 
 namespace velundra {
 namespace {

@@ -1,12 +1,12 @@
-#include "dialogue/keyboard.h"
+#include "console/posix/keyboard.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "dialogue/fd_wait.h"
-#include "dialogue/terminal_modes.h"
+#include "console/posix/fd_wait.h"
+#include "console/posix/terminal_modes.h"
 
 namespace velundra {
 

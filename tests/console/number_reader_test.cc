@@ -1,4 +1,4 @@
-#include "dialogue/number_reader.h"
+#include "console/number_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "string_source.h"
+#include "console/string_source.h"
 
 namespace velundra {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogue/screen_copy.h"
+#include "console/screen_copy.h"
 
 #include <gtest/gtest.h>
 

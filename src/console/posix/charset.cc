@@ -1,4 +1,4 @@
-#include "dialogue/charset.h"
+#include "console/posix/charset.h"
 
 #include <iconv.h>
 #include <langinfo.h>

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "dialogue/output_buffer.h"
-#include "dialogue/screen_copy.h"
+#include "console/output_buffer.h"
+#include "console/screen_copy.h"
 
 namespace velundra {
 

@@ -1,4 +1,4 @@
-#include "dialogue/key_decoder.h"
+#include "console/posix/key_decoder.h"
 
 #include <cstdint>
 

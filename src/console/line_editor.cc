@@ -1,4 +1,4 @@
-#include "dialogue/line_editor.h"
+#include "console/line_editor.h"
 
 namespace velundra {
 

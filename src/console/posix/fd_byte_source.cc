@@ -1,10 +1,10 @@
-#include "dialogue/fd_byte_source.h"
+#include "console/posix/fd_byte_source.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "dialogue/fd_wait.h"
+#include "console/posix/fd_wait.h"
 
 namespace velundra {
 

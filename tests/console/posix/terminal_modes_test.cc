@@ -1,4 +1,4 @@
-#include "dialogue/terminal_modes.h"
+#include "console/posix/terminal_modes.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dialogue/keyboard.h"
+#include "console/posix/keyboard.h"
 
 namespace velundra {
 namespace {

@@ -1,13 +1,12 @@
-#include "dialogue/output_buffer.h"
-
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
-#include "dialogue/fd_wait.h"
-#include "dialogue/terminal_modes.h"
+#include "console/output_buffer.h"
+#include "console/posix/fd_wait.h"
+#include "console/posix/terminal_modes.h"
 
 namespace velundra {
 

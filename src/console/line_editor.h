@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/number_reader.h"
+#include "console/number_reader.h"
 
 namespace velundra {
 

@@ -1,4 +1,4 @@
-#include "dialogue/charset.h"
+#include "console/posix/charset.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>  // mkdtemp, setenv, unsetenv

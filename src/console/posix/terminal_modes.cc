@@ -1,4 +1,4 @@
-#include "dialogue/terminal_modes.h"
+#include "console/posix/terminal_modes.h"
 
 #include <fcntl.h>
 #include <termios.h>

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "dialogue/number_reader.h"
+#include "console/number_reader.h"
 
 namespace velundra {
 

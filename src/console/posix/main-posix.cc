@@ -3,10 +3,10 @@
 #include <span>
 #include <string_view>
 
-#include "dialogue/charset.h"
+#include "console/posix/charset.h"
+#include "console/posix/terminal_console.h"
 #include "dialogue/command_line.h"
 #include "dialogue/program.h"
-#include "dialogue/terminal_console.h"
 #include "shared/console.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-#include "dialogue/fd_wait.h"
-#include "dialogue/key_decoder.h"
+#include "console/posix/fd_wait.h"
+#include "console/posix/key_decoder.h"
 
 namespace velundra {
 

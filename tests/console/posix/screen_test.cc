@@ -1,4 +1,4 @@
-#include "dialogue/screen.h"
+#include "console/screen.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogue/output_buffer.h"
-#include "fd_pair.h"
+#include "console/output_buffer.h"
+#include "console/posix/fd_pair.h"
 
 namespace velundra {
 namespace {
