@@ -1,5 +1,7 @@
 #include "console/screen.h"
 
+#include <string>
+
 #include "shared/line.h"
 
 namespace velundra {
@@ -34,6 +36,21 @@ void Screen::write(std::string_view bytes) {
   out_.append(bytes);
   if (copy_ != nullptr) copy_->put(bytes);
   at_line_start_ = bytes.back() == '\n';
+}
+
+void Screen::show_answer(std::string_view taken, bool echoed, bool enter_shown) {
+  if (!echoed && !taken.empty()) {
+    const int room = columns() - column();
+    std::string shown;
+    for (const char ch : taken) {
+      if (room <= 0 || shown.size() == static_cast<std::size_t>(room)) break;
+      const auto b = static_cast<unsigned char>(ch);
+      shown += b >= 0x20 && b < 0x7F ? ch : '?';
+    }
+    if (!shown.empty()) write(shown);
+  }
+  if (echoed && enter_shown) return;
+  if (!at_line_start_) write("\n");
 }
 
 void Screen::repaint() {

@@ -31,6 +31,12 @@ class Screen {
   // written here, so what follows the prompt goes below it.
   void after_input(bool enter_echoed);
 
+  // After a read: what it took, as it was written, where no echo showed it
+  // (control bytes and bytes beyond ASCII as '?', cut at the row's end), then
+  // the line break that no Enter showed. echoed: what was typed shows here;
+  // enter_shown: the read took a line whose Enter has moved the cursor down.
+  void show_answer(std::string_view taken, bool echoed, bool enter_shown);
+
   bool at_line_start() const { return at_line_start_; }
   // The cursor's column and the row's width, as far as the copy knows them.
   int column() const { return copy_ != nullptr ? copy_->column() : 1; }

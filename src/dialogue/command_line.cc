@@ -1,6 +1,7 @@
 #include "dialogue/command_line.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 
 #ifndef VELUNDRA_VERSION
@@ -116,5 +117,34 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
 
 std::string_view help_text() { return kHelp; }
 std::string_view version_text() { return kVersion; }
+
+namespace {
+
+int print(std::FILE* stream, std::string_view text, int status) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  if (std::fflush(stream) == 0 && written) return status;
+  if (stream != stderr) std::fputs("velundra: cannot write standard output\n", stderr);
+  return 1;
+}
+
+}  // namespace
+
+std::optional<int> answer_command_line(int argc, char** argv, RunOptions& options) {
+  const char* const* first = argv + (argc > 0 ? 1 : 0);
+  const std::span<const char* const> arguments(first, argc > 0 ? argc - 1 : 0);
+  const CommandLine line = parse_command_line(arguments);
+  switch (line.action) {
+    case CommandLine::Action::kHelp:
+      return print(stdout, help_text(), 0);
+    case CommandLine::Action::kVersion:
+      return print(stdout, version_text(), 0);
+    case CommandLine::Action::kUsageError:
+      return print(stderr, line.error, CommandLine::kUsageStatus);
+    case CommandLine::Action::kRun:
+      break;
+  }
+  options = line.options;
+  return std::nullopt;
+}
 
 }  // namespace velundra

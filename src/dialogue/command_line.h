@@ -2,6 +2,7 @@
 // Parsed by hand, so that POSIX and Windows share one parser.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,5 +33,11 @@ CommandLine parse_command_line(std::span<const char* const> arguments);
 
 std::string_view help_text();
 std::string_view version_text();
+
+// What main does before there is a console: reads main's arguments and, for
+// --help, --version or a usage error, prints the text (and nothing else) and
+// gives the exit status; a text that cannot be written makes it 1. Nothing
+// when the dialogue is to run with `options`.
+std::optional<int> answer_command_line(int argc, char** argv, RunOptions& options);
 
 }  // namespace velundra

@@ -48,18 +48,6 @@ EditKeys edit_keys() {
   _exit(128 + SIGHUP);
 }
 
-// What a read took, fit to be written after a prompt: control characters and
-// bytes beyond ASCII of a file's text become '?'.
-std::string printable(std::string_view taken, std::size_t room) {
-  std::string s;
-  for (const char ch : taken) {
-    if (s.size() == room) break;
-    const auto b = static_cast<unsigned char>(ch);
-    s += b >= 0x20 && b < 0x7F ? ch : '?';
-  }
-  return s;
-}
-
 }  // namespace
 
 TerminalConsole::Streams TerminalConsole::look_at_streams() {
@@ -144,25 +132,11 @@ unsigned TerminalConsole::lines_fetched() const {
   return streams_.typed_entry ? typed_.lines() : stdin_.reads();
 }
 
-void TerminalConsole::show_answer(Screen& screen, std::string_view taken, bool echoed,
-                                  bool enter_shown) {
-  if (!echoed && !taken.empty()) {
-    // The answer as it was written, so the screen or the transcript reads
-    // prompt and value.
-    const int room = screen.columns() - screen.column();
-    const std::string shown = printable(taken, room > 0 ? static_cast<std::size_t>(room) : 0);
-    if (!shown.empty()) screen.write(shown);
-  }
-  // The Enter of a typed line has already moved the cursor down.
-  if (echoed && enter_shown) return;
-  if (!screen.at_line_start()) screen.write("\n");
-}
-
 void TerminalConsole::show_answer_everywhere(std::string_view taken, bool enter_shown) {
   // What is typed at a terminal is echoed there; elsewhere nothing shows it.
-  show_answer(screen_, taken, streams_.in_terminal && streams_.out_terminal, enter_shown);
+  screen_.show_answer(taken, streams_.in_terminal && streams_.out_terminal, enter_shown);
   if (in_entry_ && streams_.entry_on_tty) {
-    show_answer(tty_screen_, taken, true, enter_shown);
+    tty_screen_.show_answer(taken, true, enter_shown);
     tty_out_.flush();
   }
 }
@@ -173,8 +147,8 @@ ReadResult TerminalConsole::read_number(std::int32_t& value) {
     value = options_.numbers[numbers_given_++];
     Line<16> text;
     text << value;
-    show_answer(screen_, text.view(), false, false);
-    if (in_entry_ && streams_.entry_on_tty) show_answer(tty_screen_, text.view(), false, false);
+    screen_.show_answer(text.view(), false, false);
+    if (in_entry_ && streams_.entry_on_tty) tty_screen_.show_answer(text.view(), false, false);
     return ReadResult::kNumber;
   }
   out_.flush();  // the prompt shows before the read

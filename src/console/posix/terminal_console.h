@@ -65,10 +65,7 @@ class TerminalConsole : public Console, private LineTerminal {
   static Streams look_at_streams();
   void write_converted(std::string_view text);  // already in the terminal's charset
 
-  // Shows what a read took after its prompt on `screen` where no echo showed
-  // it, then the line break that no Enter showed.
-  static void show_answer(Screen& screen, std::string_view taken, bool echoed, bool enter_shown);
-  // The same on every screen that shows the entry.
+  // What a read took, on every screen that shows the entry.
   void show_answer_everywhere(std::string_view taken, bool enter_shown);
   unsigned lines_fetched() const;
   static void repaint(void* self);

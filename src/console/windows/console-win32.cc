@@ -18,18 +18,6 @@ namespace {
 // ESC empties the line, Ctrl-Z and Enter on an empty line end the input.
 constexpr EditKeys kEditKeys{0x08, 27, 0x17, EndOfInputKey::kCtrlZ};
 
-// What a read took, fit to be written after a prompt: control characters and
-// bytes beyond ASCII of a file's text become '?'.
-std::string printable(std::string_view taken, std::size_t room) {
-  std::string s;
-  for (const char ch : taken) {
-    if (s.size() == room) break;
-    const auto b = static_cast<unsigned char>(ch);
-    s += b >= 0x20 && b < 0x7F ? ch : '?';
-  }
-  return s;
-}
-
 // A failed write to the console that shows the entry beside a redirected
 // output: the console has gone, so the run ends.
 [[noreturn]] void fail_console_screen(int) {
@@ -92,26 +80,14 @@ void WindowsConsole::write(std::string_view text) {
   if (entry_shown_on_console()) console_screen_.write(text);
 }
 
-void WindowsConsole::show_answer(Screen& screen, std::string_view taken, bool echoed,
-                                 bool enter_shown) {
-  if (!echoed && !taken.empty()) {
-    const int room = screen.columns() - screen.column();
-    const std::string shown = printable(taken, room > 0 ? static_cast<std::size_t>(room) : 0);
-    if (!shown.empty()) screen.write(shown);
-  }
-  // The Enter of a typed line has already moved the cursor down.
-  if (echoed && enter_shown) return;
-  if (!screen.at_line_start()) screen.write("\n");
-}
-
 ReadResult WindowsConsole::read_number(std::int32_t& value) {
   if (numbers_given_ < options_.number_count) {
     // A number from the command line, shown after its prompt as if typed.
     value = options_.numbers[numbers_given_++];
     Line<16> text;
     text << value;
-    show_answer(screen_, text.view(), false, false);
-    if (entry_shown_on_console()) show_answer(console_screen_, text.view(), false, false);
+    screen_.show_answer(text.view(), false, false);
+    if (entry_shown_on_console()) console_screen_.show_answer(text.view(), false, false);
     return ReadResult::kNumber;
   }
   out_.flush();  // the prompt shows before the read
@@ -120,9 +96,9 @@ ReadResult WindowsConsole::read_number(std::int32_t& value) {
   const ReadResult r = numbers_.read(value);
   const bool enter_shown = streams_.in_console && lines_fetched() != before;
   const std::string_view taken = r == ReadResult::kEnded ? std::string_view() : numbers_.taken();
-  show_answer(screen_, taken, streams_.in_console && streams_.out_console, enter_shown);
+  screen_.show_answer(taken, streams_.in_console && streams_.out_console, enter_shown);
   if (entry_shown_on_console()) {
-    show_answer(console_screen_, taken, true, enter_shown);
+    console_screen_.show_answer(taken, true, enter_shown);
     console_out_.flush();
   }
   return r;

@@ -58,9 +58,6 @@ class WindowsConsole : public Console, private LineTerminal {
   };
   static Streams look_at_streams();
 
-  // What a read took, after its prompt on `screen` where no echo showed it,
-  // then the line break that no Enter showed.
-  static void show_answer(Screen& screen, std::string_view taken, bool echoed, bool enter_shown);
   bool entry_shown_on_console() const { return in_entry_ && streams_.entry_on_console; }
   unsigned lines_fetched() const;
 

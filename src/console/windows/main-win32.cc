@@ -1,41 +1,13 @@
 // The program on Windows: the command line, then the console wired to one run.
-#include <cstdio>
-#include <span>
-#include <string_view>
-
 #include "console/windows/console-win32.h"
 #include "dialogue/command_line.h"
 #include "dialogue/program.h"
 #include "shared/console.h"
 
-namespace {
-
-// Help, version and usage errors: the text and nothing else, then the status;
-// a text that cannot be written makes the status 1.
-int print(std::FILE* stream, std::string_view text, int status) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  if (std::fflush(stream) == 0 && written) return status;
-  if (stream != stderr) std::fputs("velundra: cannot write standard output\n", stderr);
-  return 1;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  const char* const* first = argv + (argc > 0 ? 1 : 0);
-  const std::span<const char* const> arguments(first, argc > 0 ? argc - 1 : 0);
-  const velundra::CommandLine line = velundra::parse_command_line(arguments);
-  switch (line.action) {
-    case velundra::CommandLine::Action::kHelp:
-      return print(stdout, velundra::help_text(), 0);
-    case velundra::CommandLine::Action::kVersion:
-      return print(stdout, velundra::version_text(), 0);
-    case velundra::CommandLine::Action::kUsageError:
-      return print(stderr, line.error, velundra::CommandLine::kUsageStatus);
-    case velundra::CommandLine::Action::kRun:
-      break;
-  }
-  static velundra::WindowsConsole console(line.options);
+  velundra::RunOptions options;
+  if (const auto status = velundra::answer_command_line(argc, argv, options)) return *status;
+  static velundra::WindowsConsole console(options);
   velundra::set_console(&console);
   console.exit(velundra::run_program());
 }
