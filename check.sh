@@ -28,7 +28,7 @@ scripts/check-package.sh build/release
 echo "== code style: clang-format and clang-tidy"
 scripts/lint.sh build/release
 
-echo "== fuzzing: the number reader, the key decoder and the whole run, a minute each"
+echo "== fuzzing: the number reader, the key decoder, the line editor and the whole run, a minute each"
 scripts/fuzz.sh 60
 
 echo "== Windows: velundra.exe with MinGW-w64, its tests under wine, the zip"

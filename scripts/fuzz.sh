@@ -31,7 +31,7 @@ fi
 cmake --preset fuzz "${compiler[@]}" >/dev/null
 cmake --build --preset fuzz
 
-targets=(number_reader_fuzz key_decoder_fuzz whole_run_fuzz)
+targets=(number_reader_fuzz key_decoder_fuzz line_editor_fuzz whole_run_fuzz)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 findings="$root/build/fuzz/findings"

@@ -57,6 +57,10 @@ LineEditor::Outcome LineEditor::feed(const TypedKey& key, std::string& echo) {
     while (!line_.empty() && !blank_before_end()) erase_one(echo);
   } else if (code == kTab || is_text(code)) {
     if (room_ == 0) return Outcome::kEditing;  // the row is full: the key is refused
+    // A byte that is no UTF-8 character on its own is no text: the line stays
+    // whole characters, so an erase takes back exactly one.
+    if (utf8_ && key.bytes.size() == 1 && static_cast<unsigned char>(key.bytes[0]) >= 0x80)
+      return Outcome::kEditing;
     const std::string_view text = code == kTab ? std::string_view(" ") : key.bytes;
     line_ += text;
     echo += text;

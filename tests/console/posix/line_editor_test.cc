@@ -138,6 +138,12 @@ const Case kCases[] = {
       "<end>"},
      "\xe2\x82\xac"
      "1\n"},
+    {"a byte that is no UTF-8 character is ignored",
+     "5\xa0\xc5"
+     "x\x7f\x7f"
+     "3\r",
+     {"3\n", "<end>"},
+     "5x" + kRub + kRub + "3\n"},
     {"the locale's charset byte by byte",
      "\xfe\x85"
      "2\x7f"
