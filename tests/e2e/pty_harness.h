@@ -89,6 +89,12 @@ class SignalSender {
   bool sent_all_ = false;
 };
 
+// For a run that gets SIGCONT while it ends. A sanitizer build's leak check
+// at exit stops the program's threads to look at them, and a SIGCONT throws
+// that stop away, so the check would wait for ever. An entry for
+// PtyOptions::environment; other builds do not read it.
+inline constexpr const char* kNoLeakCheckAtExit = "ASAN_OPTIONS=detect_leaks=0";
+
 class PtySession {
  public:
   static constexpr int kRows = 25;

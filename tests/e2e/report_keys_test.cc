@@ -150,7 +150,12 @@ TEST_F(AtFirstReport, KeysTypedAheadEndingInEsc) {
 
 // Signals that keep coming (SIGCONT, or SIGWINCH while a window is resized)
 // do not hold a lone ESC back: the key wait keeps its deadline.
-TEST_F(AtFirstReport, LoneEscUnderASignalEvery5ms) {
+TEST(SteadySignals, LoneEscUnderASignalEvery5ms) {
+  PtyOptions options;
+  options.environment = {kNoLeakCheckAtExit};  // the signals go on while it ends
+  PtySession session(options);
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
   const auto sender = session.send_signals(SIGCONT, std::chrono::milliseconds(5), 600);
   session.type(kEsc);
   ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();

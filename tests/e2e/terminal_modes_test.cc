@@ -49,6 +49,7 @@ struct WayOut {
   std::function<void(PtySession&)> act;
   Ending ending;
   bool at_key_wait = true;  // else a puzzle without a solution runs to its total
+  bool sigcont_while_ending = false;
 };
 
 void PrintTo(const WayOut& c, std::ostream* out) { *out << c.name; }
@@ -84,7 +85,7 @@ std::vector<WayOut> ways_out() {
       {"CtrlC", [](PtySession& s) { s.type("\x03"); }, {SIGINT}},
       {"CtrlBackslash", [](PtySession& s) { s.type("\x1c"); }, {SIGQUIT}},
       {"CtrlZThenSigcontThenEsc", stop_continue_esc, {}},
-      {"SigcontRightAfterEsc", esc_then_sigconts, {}},
+      {"SigcontRightAfterEsc", esc_then_sigconts, {}, true, true},
   };
   const std::pair<const char*, int> signals[] = {
       {"Sighup", SIGHUP},       {"Sigint", SIGINT},   {"Sigquit", SIGQUIT}, {"Sigill", SIGILL},
@@ -109,7 +110,9 @@ class WayOutTest : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(WayOutTest, ModesAsFound) {
   const WayOut& way = GetParam();
-  PtySession session;
+  PtyOptions options;
+  if (way.sigcont_while_ending) options.environment = {kNoLeakCheckAtExit};
+  PtySession session(options);
   if (way.at_key_wait) {
     ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
     ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
