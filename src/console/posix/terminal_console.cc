@@ -36,11 +36,6 @@ bool takes_controls() {
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-EditKeys edit_keys() {
-  const EditChars c = edit_chars();
-  return EditKeys{c.erase, c.kill, c.werase, c.eof};
-}
-
 // A failed write to the terminal that shows the entry beside a redirected
 // output: the terminal has gone, so the run ends as at a hangup.
 [[noreturn]] void fail_terminal(int) {
@@ -56,8 +51,9 @@ TerminalConsole::Streams TerminalConsole::look_at_streams() {
   s.out_terminal = isatty(STDOUT_FILENO) == 1;
   s.in_terminal = isatty(STDIN_FILENO) == 1;
   s.waits = s.out_terminal && s.tty >= 0;
-  s.typed_entry = s.waits && same_terminal(STDIN_FILENO, s.tty);
-  s.entry_on_tty = !s.out_terminal && s.tty >= 0 && same_terminal(STDIN_FILENO, s.tty);
+  const bool typed_here = same_terminal(STDIN_FILENO, s.tty);
+  s.typed_entry = s.waits && typed_here;
+  s.entry_on_tty = !s.out_terminal && typed_here;
   s.controls = takes_controls();
   s.rows = Screen::kRows;
   s.columns = Screen::kColumns;
@@ -81,7 +77,7 @@ TerminalConsole::TerminalConsole(const Charset& charset, const RunOptions& optio
       tty_out_(streams_.tty, fail_terminal),
       tty_screen_(tty_out_, streams_.controls),
       stdin_(STDIN_FILENO),
-      typed_(*this, edit_keys(), charset.is_utf8()),
+      typed_(*this, edit_chars(), charset.is_utf8()),
       numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_) : stdin_),
       keys_(streams_.waits ? streams_.tty : -1, charset.is_utf8()) {
   if (streams_.waits) {

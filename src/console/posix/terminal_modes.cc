@@ -226,14 +226,14 @@ bool take_resumed() {
 
 int resume_fd() { return resume_read; }
 
-EditChars edit_chars() {
+EditKeys edit_chars() {
   termios now{};
   const termios* modes = nullptr;
   if (taken)
     modes = &found_modes;
   else if (tty_fd >= 0 && tcgetattr(tty_fd, &now) == 0)
     modes = &now;
-  if (modes == nullptr) return {0x7F, 0x15, 0x17, 0x04};
+  if (modes == nullptr) return EditKeys{};
   auto char_of = [modes](int index) {
     const cc_t c = modes->c_cc[index];
     return c == static_cast<cc_t>(_POSIX_VDISABLE) ? -1 : static_cast<int>(c);

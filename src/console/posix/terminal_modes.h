@@ -22,6 +22,8 @@
 //   key mode; after SIGSTOP it does until the SIGCONT.
 #pragma once
 
+#include "console/line_editor.h"
+
 namespace velundra {
 
 // Opens the controlling terminal (/dev/tty) on a descriptor of 3 or above, so
@@ -52,17 +54,10 @@ bool take_resumed();
 // close-on-exec), or -1 before the terminal is taken.
 int resume_fd();
 
-// The terminal's editing characters, 0 to 255, or -1 where the terminal has
-// that function switched off.
-struct EditChars {
-  int erase;
-  int kill;
-  int werase;
-  int eof;
-};
-
-// From the modes as found (or as they are, before the terminal is taken);
-// DEL, Ctrl-U, Ctrl-W and Ctrl-D without a terminal.
-EditChars edit_chars();
+// The terminal's editing characters (VERASE, VKILL, VWERASE, VEOF), 0 to 255,
+// or -1 where the terminal has that function switched off. From the modes as
+// found (or as they are, before the terminal is taken); the line editor's
+// defaults (DEL, Ctrl-U, Ctrl-W, Ctrl-D) without a terminal.
+EditKeys edit_chars();
 
 }  // namespace velundra

@@ -319,7 +319,7 @@ TEST_F(PtyTest, EditCharsAsFound) {
   const int status = in_child([] {
     if (open_controlling_terminal() < 0) _exit(91);
     enter_key_mode();
-    const EditChars c = edit_chars();
+    const EditKeys c = edit_chars();
     restore_terminal();
     _exit(c.erase == 0x08 && c.kill == 0x18 && c.werase == -1 && c.eof == 0x1A ? 0 : 92);
   });
@@ -327,8 +327,8 @@ TEST_F(PtyTest, EditCharsAsFound) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(EditChars, WithoutATerminal) {
-  const EditChars c = edit_chars();
+TEST(EditKeys, WithoutATerminal) {
+  const EditKeys c = edit_chars();
   EXPECT_EQ(c.erase, 0x7F);
   EXPECT_EQ(c.kill, 0x15);
   EXPECT_EQ(c.werase, 0x17);
