@@ -12,7 +12,6 @@
 #include <string>
 
 #include "console/posix/terminal_modes.h"
-#include "shared/line.h"
 
 namespace velundra {
 
@@ -76,6 +75,8 @@ TerminalConsole::TerminalConsole(const Charset& charset, const RunOptions& optio
       screen_(out_, streams_.out_terminal && streams_.controls, copy_ ? &*copy_ : nullptr),
       tty_out_(streams_.tty, fail_terminal),
       tty_screen_(tty_out_, streams_.controls),
+      screens_(out_, screen_, tty_out_, tty_screen_, streams_.entry_on_tty,
+               streams_.in_terminal && streams_.out_terminal),
       stdin_(STDIN_FILENO),
       typed_(*this, edit_chars(), charset.is_utf8()),
       numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_) : stdin_),
@@ -94,66 +95,32 @@ void TerminalConsole::repaint(void* self) {
   c->out_.flush();
 }
 
-void TerminalConsole::clrscr() {
-  screen_.clrscr();
-  if (in_entry_ && streams_.entry_on_tty) tty_screen_.clrscr();
-}
-
-void TerminalConsole::gotoxy(int column, int row) {
-  screen_.gotoxy(column, row);
-  if (in_entry_ && streams_.entry_on_tty) tty_screen_.gotoxy(column, row);
-}
-
-void TerminalConsole::delline() {
-  screen_.delline();
-  if (in_entry_ && streams_.entry_on_tty) tty_screen_.delline();
-}
-
 void TerminalConsole::write(std::string_view text) {
   // Report lines are pure ASCII and go out as they are; only the Turkish
   // texts of the banner and the entry may need another charset.
   if (!charset_.needs_conversion(text)) {
-    write_converted(text);
+    screens_.write(text);
   } else {
-    write_converted(charset_.convert(text));
+    screens_.write(charset_.convert(text));
   }
-}
-
-void TerminalConsole::write_converted(std::string_view text) {
-  screen_.write(text);
-  if (in_entry_ && streams_.entry_on_tty) tty_screen_.write(text);
 }
 
 unsigned TerminalConsole::lines_fetched() const {
   return streams_.typed_entry ? typed_.lines() : stdin_.reads();
 }
 
-void TerminalConsole::show_answer_everywhere(std::string_view taken, bool enter_shown) {
-  // What is typed at a terminal is echoed there; elsewhere nothing shows it.
-  screen_.show_answer(taken, streams_.in_terminal && streams_.out_terminal, enter_shown);
-  if (in_entry_ && streams_.entry_on_tty) {
-    tty_screen_.show_answer(taken, true, enter_shown);
-    tty_out_.flush();
-  }
-}
-
 ReadResult TerminalConsole::read_number(std::int32_t& value) {
   if (numbers_given_ < options_.number_count) {
     // A number from the command line, shown after its prompt as if typed.
     value = options_.numbers[numbers_given_++];
-    Line<16> text;
-    text << value;
-    screen_.show_answer(text.view(), false, false);
-    if (in_entry_ && streams_.entry_on_tty) tty_screen_.show_answer(text.view(), false, false);
+    screens_.show_given(value);
     return ReadResult::kNumber;
   }
-  out_.flush();  // the prompt shows before the read
-  if (in_entry_ && streams_.entry_on_tty) tty_out_.flush();
+  screens_.flush();  // the prompt shows before the read
   const unsigned before = lines_fetched();
   const ReadResult r = numbers_.read(value);
   const bool enter_shown = streams_.in_terminal && lines_fetched() != before;
-  show_answer_everywhere(r == ReadResult::kEnded ? std::string_view() : numbers_.taken(),
-                         enter_shown);
+  screens_.show_read(r == ReadResult::kEnded ? std::string_view() : numbers_.taken(), enter_shown);
   return r;
 }
 
@@ -199,13 +166,11 @@ std::uint32_t TerminalConsole::clock_seconds() {
 
 void TerminalConsole::start_key_mode() {
   // The entry is over: the terminal beside a redirected output has shown it.
-  if (in_entry_ && streams_.entry_on_tty) tty_out_.flush();
-  in_entry_ = false;
+  screens_.end_entry();
 }
 
 void TerminalConsole::exit(int status) {
-  out_.flush();
-  if (in_entry_ && streams_.entry_on_tty) tty_out_.flush();
+  screens_.flush();
   restore_terminal();
   std::exit(status);
 }

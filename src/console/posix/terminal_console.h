@@ -25,6 +25,7 @@
 #include "console/posix/charset.h"
 #include "console/posix/fd_byte_source.h"
 #include "console/posix/keyboard.h"
+#include "console/run_screens.h"
 #include "console/screen.h"
 #include "console/screen_copy.h"
 #include "dialogue/run_options.h"
@@ -38,9 +39,9 @@ class TerminalConsole : public Console, private LineTerminal {
   // The options' numbers answer the first reads; quiet silences the click.
   explicit TerminalConsole(const Charset& charset, const RunOptions& options = {});
 
-  void clrscr() override;
-  void gotoxy(int column, int row) override;
-  void delline() override;
+  void clrscr() override { screens_.clrscr(); }
+  void gotoxy(int column, int row) override { screens_.gotoxy(column, row); }
+  void delline() override { screens_.delline(); }
   void write(std::string_view text) override;
   ReadResult read_number(std::int32_t& value) override;
   int getch() override;
@@ -63,10 +64,6 @@ class TerminalConsole : public Console, private LineTerminal {
     int rows, columns;  // the terminal's size, for the copy of its screen
   };
   static Streams look_at_streams();
-  void write_converted(std::string_view text);  // already in the terminal's charset
-
-  // What a read took, on every screen that shows the entry.
-  void show_answer_everywhere(std::string_view taken, bool enter_shown);
   unsigned lines_fetched() const;
   static void repaint(void* self);
 
@@ -85,7 +82,7 @@ class TerminalConsole : public Console, private LineTerminal {
   Screen screen_;
   OutputBuffer tty_out_;  // the entry on the terminal while output goes elsewhere
   Screen tty_screen_;
-  bool in_entry_ = true;
+  RunScreens screens_;
   FdByteSource stdin_;
   EditedLineSource typed_;
   NumberReader numbers_;

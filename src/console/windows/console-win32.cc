@@ -8,7 +8,6 @@
 
 #include "console/windows/console_modes-win32.h"
 #include "console/windows/console_output-win32.h"
-#include "shared/line.h"
 
 namespace velundra {
 
@@ -49,6 +48,8 @@ WindowsConsole::WindowsConsole(const RunOptions& options)
       screen_(out_, streams_.out_console, copy_ ? &*copy_ : nullptr),
       console_out_(kConsoleScreenFd, fail_console_screen),
       console_screen_(console_out_, true),
+      screens_(out_, screen_, console_out_, console_screen_, streams_.entry_on_console,
+               streams_.in_console && streams_.out_console),
       typed_(*this, kEditKeys, true),
       numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_) : stdin_),
       keys_(streams_.waits ? console_input() : nullptr) {
@@ -60,47 +61,18 @@ unsigned WindowsConsole::lines_fetched() const {
   return streams_.typed_entry ? typed_.lines() : stdin_.reads();
 }
 
-void WindowsConsole::clrscr() {
-  screen_.clrscr();
-  if (entry_shown_on_console()) console_screen_.clrscr();
-}
-
-void WindowsConsole::gotoxy(int column, int row) {
-  screen_.gotoxy(column, row);
-  if (entry_shown_on_console()) console_screen_.gotoxy(column, row);
-}
-
-void WindowsConsole::delline() {
-  screen_.delline();
-  if (entry_shown_on_console()) console_screen_.delline();
-}
-
-void WindowsConsole::write(std::string_view text) {
-  screen_.write(text);
-  if (entry_shown_on_console()) console_screen_.write(text);
-}
-
 ReadResult WindowsConsole::read_number(std::int32_t& value) {
   if (numbers_given_ < options_.number_count) {
     // A number from the command line, shown after its prompt as if typed.
     value = options_.numbers[numbers_given_++];
-    Line<16> text;
-    text << value;
-    screen_.show_answer(text.view(), false, false);
-    if (entry_shown_on_console()) console_screen_.show_answer(text.view(), false, false);
+    screens_.show_given(value);
     return ReadResult::kNumber;
   }
-  out_.flush();  // the prompt shows before the read
-  if (entry_shown_on_console()) console_out_.flush();
+  screens_.flush();  // the prompt shows before the read
   const unsigned before = lines_fetched();
   const ReadResult r = numbers_.read(value);
   const bool enter_shown = streams_.in_console && lines_fetched() != before;
-  const std::string_view taken = r == ReadResult::kEnded ? std::string_view() : numbers_.taken();
-  screen_.show_answer(taken, streams_.in_console && streams_.out_console, enter_shown);
-  if (entry_shown_on_console()) {
-    console_screen_.show_answer(taken, true, enter_shown);
-    console_out_.flush();
-  }
+  screens_.show_read(r == ReadResult::kEnded ? std::string_view() : numbers_.taken(), enter_shown);
   return r;
 }
 
@@ -145,13 +117,11 @@ std::uint32_t WindowsConsole::clock_seconds() {
 
 void WindowsConsole::start_key_mode() {
   // The entry is over: the console beside a redirected output has shown it.
-  if (entry_shown_on_console()) console_out_.flush();
-  in_entry_ = false;
+  screens_.end_entry();
 }
 
 void WindowsConsole::exit(int status) {
-  out_.flush();
-  if (entry_shown_on_console()) console_out_.flush();
+  screens_.flush();
   restore_console();
   std::exit(status);
 }

@@ -19,6 +19,7 @@
 #include "console/line_editor.h"
 #include "console/number_reader.h"
 #include "console/output_buffer.h"
+#include "console/run_screens.h"
 #include "console/screen.h"
 #include "console/screen_copy.h"
 #include "console/windows/end_of_input_key.h"
@@ -35,10 +36,10 @@ class WindowsConsole : public Console, private LineTerminal {
   // options' numbers answer the first reads; quiet silences the click.
   explicit WindowsConsole(const RunOptions& options = {});
 
-  void clrscr() override;
-  void gotoxy(int column, int row) override;
-  void delline() override;
-  void write(std::string_view text) override;
+  void clrscr() override { screens_.clrscr(); }
+  void gotoxy(int column, int row) override { screens_.gotoxy(column, row); }
+  void delline() override { screens_.delline(); }
+  void write(std::string_view text) override { screens_.write(text); }
   ReadResult read_number(std::int32_t& value) override;
   int getch() override;
   void sound(int hz) override { tone_hz_ = hz; }
@@ -58,7 +59,6 @@ class WindowsConsole : public Console, private LineTerminal {
   };
   static Streams look_at_streams();
 
-  bool entry_shown_on_console() const { return in_entry_ && streams_.entry_on_console; }
   unsigned lines_fetched() const;
 
   // The typed lines of the entry.
@@ -75,7 +75,7 @@ class WindowsConsole : public Console, private LineTerminal {
   Screen screen_;
   OutputBuffer console_out_;  // the entry on the console while output goes elsewhere
   Screen console_screen_;
-  bool in_entry_ = true;
+  RunScreens screens_;
   StdinSource stdin_;
   EditedLineSource typed_;
   NumberReader numbers_;

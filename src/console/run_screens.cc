@@ -1,0 +1,53 @@
+#include "console/run_screens.h"
+
+#include "shared/line.h"
+
+namespace velundra {
+
+void RunScreens::clrscr() {
+  screen_.clrscr();
+  if (mirroring()) mirror_.clrscr();
+}
+
+void RunScreens::gotoxy(int column, int row) {
+  screen_.gotoxy(column, row);
+  if (mirroring()) mirror_.gotoxy(column, row);
+}
+
+void RunScreens::delline() {
+  screen_.delline();
+  if (mirroring()) mirror_.delline();
+}
+
+void RunScreens::write(std::string_view text) {
+  screen_.write(text);
+  if (mirroring()) mirror_.write(text);
+}
+
+void RunScreens::flush() {
+  out_.flush();
+  if (mirroring()) mirror_out_.flush();
+}
+
+void RunScreens::show_given(std::int32_t value) {
+  Line<16> text;
+  text << value;
+  screen_.show_answer(text.view(), false, false);
+  if (mirroring()) mirror_.show_answer(text.view(), false, false);
+}
+
+void RunScreens::show_read(std::string_view taken, bool enter_shown) {
+  screen_.show_answer(taken, typed_on_screen_, enter_shown);
+  if (mirroring()) {
+    // The mirror is where the entry is typed: the terminal echoed it there.
+    mirror_.show_answer(taken, true, enter_shown);
+    mirror_out_.flush();
+  }
+}
+
+void RunScreens::end_entry() {
+  if (mirroring()) mirror_out_.flush();
+  in_entry_ = false;
+}
+
+}  // namespace velundra
