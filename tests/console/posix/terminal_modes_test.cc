@@ -118,9 +118,15 @@ TEST_F(PtyTest, EndingSignalsRestoreTheModes) {
       setrlimit(RLIMIT_CORE, &no_core);
       if (open_controlling_terminal() < 0) _exit(91);
       enter_key_mode();
-      raise(sig);
+      if (raise(sig) != 0) _exit(96);
       _exit(95);  // not ended by the signal
     });
+    // qemu-user has no host signal left to carry the last real-time one: it
+    // cannot be sent at all there, so there is nothing to restore after.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 96) {
+      EXPECT_EQ(sig, SIGRTMAX) << "only the emulator's lost signal cannot be raised";
+      continue;
+    }
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), sig);
     EXPECT_TRUE(same_modes(now(), found_));
