@@ -65,8 +65,9 @@ cmake --build "$native" -j "$jobs" --target velundra e2e_test
 export VELUNDRA_TEST_PROGRAM=$program
 export VELUNDRA_TEST_LAUNCHER="$(command -v qemu-aarch64) -L $sysroot \
 -E LD_PRELOAD=$root/$cross/tests/libvelundra_qemu_tcgetsid.so -E GCONV_PATH=$gconv"
-# qemu-user keeps the host's first real-time signal for itself: sent to the
-# emulator it never reaches the program.
+# qemu-user keeps the host's first two real-time signals for itself (the
+# program's own are moved two up): a SIGRTMIN sent to the emulator ends it
+# without ever reaching the program.
 skip='Cases/WayOutTest.ModesAsFound/Sigrtmin'
 # In shards side by side: the tests mostly wait for the screen.
 shards=$((2 * jobs))

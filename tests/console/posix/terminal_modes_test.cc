@@ -121,8 +121,9 @@ TEST_F(PtyTest, EndingSignalsRestoreTheModes) {
       if (raise(sig) != 0) _exit(96);
       _exit(95);  // not ended by the signal
     });
-    // qemu-user has no host signal left to carry the last real-time one: it
-    // cannot be sent at all there, so there is nothing to restore after.
+    // qemu-user moves the real-time signals two up on the host, so it has
+    // none left to carry the last ones: there they cannot be sent at all,
+    // and there is nothing to restore after.
     if (WIFEXITED(status) && WEXITSTATUS(status) == 96) {
       EXPECT_EQ(sig, SIGRTMAX) << "only the emulator's lost signal cannot be raised";
       continue;
