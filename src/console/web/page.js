@@ -43,30 +43,34 @@
     return Math.max(7, Math.min(18, size));
   }
 
-  hooks.rows = function () {
+  // trim: false keeps the blanks at the rows' ends.
+  hooks.rows = function (trim = true) {
     const buffer = term.buffer.active;
     const rows = [];
     for (let r = 0; r < kRows; ++r) {
       const line = buffer.getLine(buffer.baseY + r);
-      rows.push(line ? line.translateToString(true) : '');
+      rows.push(line ? line.translateToString(trim) : '');
     }
     return rows;
   };
 
   // --- The click: Web Audio, unlocked by the first key or touch.
+  // Before that no tone is queued at all: it would sound late, at the unlock.
   let audio = null;
+  let unlocked = false;
   let toneEnd = 0;  // when the last queued tone ends, on the audio's clock
   function unlockAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     if (audio === null) audio = new Context();
-    if (audio.state === 'suspended') audio.resume();
+    if (audio.state !== 'running') audio.resume();
+    unlocked = true;
   }
   document.addEventListener('keydown', unlockAudio, true);
   document.addEventListener('pointerdown', unlockAudio, true);
 
   function click(hz, ms) {
-    if (quiet || audio === null || audio.state !== 'running') return;
+    if (quiet || !unlocked || audio.state === 'closed') return;
     const start = Math.max(audio.currentTime, toneEnd);
     toneEnd = start + ms / 1000;
     const tone = audio.createOscillator();
