@@ -9,8 +9,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-scripts/deps.sh g++ cmake ninja-build emscripten npm chromium chromium-driver python3-selenium \
+scripts/deps.sh g++ cmake ninja-build emscripten chromium chromium-driver python3-selenium \
   fonts-dejavu-core gzip
+# npm comes with a node from elsewhere, which conflicts with Debian's npm.
+command -v npm >/dev/null || scripts/deps.sh npm
 
 jobs=$(nproc)
 # Debian's emscripten finds its JavaScript modules only through NODE_PATH

@@ -186,7 +186,8 @@ class PageTest(unittest.TestCase):
     def test_a_key_after_the_end_starts_a_new_run(self):
         keys = self.open("?n=523,3,7,2,9,4,75")
         self.wait_for_row(REPORT_ROW, TYPICAL_REPORTS[0])
-        keys.send_keys(Keys.ESCAPE)
+        # The page's ESC button, for a keyboard without ESC (a phone's).
+        DRIVER.find_element("css selector", "button[data-key]").click()
         self.wait_for_row(REPORT_ROW + 1, "ESC, Toplam 1 tane bulundu.")
         keys.send_keys("x")
         self.wait_until(lambda: self.hooks("runs") == 2, "a second run")
