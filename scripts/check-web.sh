@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 scripts/deps.sh g++ cmake ninja-build emscripten chromium chromium-driver python3-selenium \
-  fonts-dejavu-core gzip
+  fonts-dejavu-core gzip clang-tidy
 # npm comes with a node from elsewhere, which conflicts with Debian's npm.
 command -v npm >/dev/null || scripts/deps.sh npm
 
@@ -31,6 +31,14 @@ echo "== web: the page in headless Chromium"
 # Debian's python3, which has python3-selenium, whatever python3 is first on PATH.
 VELUNDRA_NATIVE=$root/build/play/src/velundra VELUNDRA_SCREENSHOT=$root/build/web/velundra-web.png \
   /usr/bin/python3 tests/web/page_test.py build/web/page </dev/null
+
+echo "== web: clang-tidy over the web console's files"
+# Seen as the host's C++ with Emscripten's own headers after the host's: the
+# files use only emscripten.h of them.
+for file in src/console/web/*.cc; do
+  clang-tidy --quiet "$file" -- -std=c++20 -Isrc -D__EMSCRIPTEN__ \
+    -idirafter /usr/share/emscripten/cache/sysroot/include 2>/dev/null
+done
 
 echo "== web: the no-solution search timed in the page (not a test)"
 /usr/bin/python3 tests/web/page_test.py build/web/page --bench </dev/null

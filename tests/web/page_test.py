@@ -285,6 +285,19 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(shown.startswith("velundra: "), self.dump())
                 self.assertIn("Try 'velundra --help'.", shown)
 
+    def test_a_browser_without_wasm_simd_is_told_so(self):
+        probe = DRIVER.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                       {"source": "WebAssembly.validate = () => false;"})
+        try:
+            self.open()
+            self.assertEqual(self.hooks("state"), "unsupported")
+            self.wait_until(lambda: self.row(1).startswith("Velundra needs WebAssembly with SIMD"),
+                            "the message")
+            self.assertEqual(self.hooks("runs"), 0)
+        finally:
+            DRIVER.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                   {"identifier": probe["identifier"]})
+
 
 def time_search(samples=40, batch=20):
     """The no-solution search's time in the page, in milliseconds per search."""

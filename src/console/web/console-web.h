@@ -3,6 +3,11 @@
 // The program writes the bytes it writes to a POSIX terminal of 80 x 25 in
 // UTF-8; the widget's key bytes go through the POSIX key decoder and the
 // entry's line editor. Every report clicks (unless quiet) and waits for a key.
+//
+// Only page_system.h is the page's own; the wiring of the screen, the
+// command-line numbers, the number reader and the line editor is the one
+// TerminalConsole and WindowsConsole have, written out a third time until
+// the consoles share it.
 #pragma once
 
 #include <cstddef>

@@ -5,8 +5,8 @@
 //
 // Hooks for the tests and for a curious reader, on window.velundra: rows()
 // (the 25 rows of the screen as text), clicks (tones started on the audio),
-// runs, state ('loading', 'running', 'ended'), status (of the last run) and
-// timeSearch() (the no-solution search timed in the page).
+// runs, state ('loading', 'running', 'ended', 'unsupported'), status (of the
+// last run) and timeSearch() (the no-solution search timed in the page).
 'use strict';
 
 (function () {
@@ -192,5 +192,16 @@
     return times;
   };
 
-  startRun(given);
+  // The program needs WebAssembly with SIMD (Chrome and Edge 91, Firefox 89,
+  // Safari 16.4 on): without it the page says so rather than failing to load.
+  // The probe is the smallest module with a vector instruction.
+  const kSimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1,
+    0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
+  if (typeof WebAssembly === 'object' && WebAssembly.validate(kSimdProbe)) {
+    startRun(given);
+  } else {
+    hooks.state = 'unsupported';
+    term.write('Velundra needs WebAssembly with SIMD, which this browser does not offer\r\n' +
+               '(Chrome or Edge 91, Firefox 89, Safari 16.4 or later; not in Lockdown Mode).\r\n');
+  }
 })();
