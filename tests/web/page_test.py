@@ -299,7 +299,7 @@ class PageTest(unittest.TestCase):
                                    {"identifier": probe["identifier"]})
 
 
-def time_search(samples=40, batch=20):
+def time_search(samples=100, batch=50):
     """The no-solution search's time in the page, in milliseconds per search."""
     server = start_server(PAGE_DIR)
     driver = start_browser(tempfile.mkdtemp(prefix="velundra-chromium-"))
