@@ -202,6 +202,10 @@ class PageTest(unittest.TestCase):
         keys.send_keys(" ")
         self.wait_until(lambda: self.hooks("runs") == 3, "a third run")
         self.wait_for_row(4, TARGET_PROMPT)
+        # The program was fetched once for the three runs.
+        fetched = DRIVER.execute_script(
+            "return performance.getEntriesByType('resource').map(e => e.name)")
+        self.assertEqual(len([u for u in fetched if u.endswith("/velundra.wasm")]), 1, fetched)
 
     def test_pasted_numbers_land_on_their_rows(self):
         cases = [

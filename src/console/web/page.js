@@ -123,6 +123,32 @@
     document.getElementById('caption').textContent = 'Yeni bir bulmaca için bir tuşa basın.';
   }
 
+  // --- The program, fetched and compiled once for every run: a new run
+  // needs neither the network nor the server again.
+  let compiled = null;
+  function compileProgram() {
+    const bytes = () => fetch('velundra.wasm').then((r) => {
+      if (!r.ok) throw new Error('velundra.wasm: ' + r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    }).then((b) => WebAssembly.compile(b));
+    if (!WebAssembly.compileStreaming) return bytes();
+    // A server that calls it something else than application/wasm: the slow way.
+    return WebAssembly.compileStreaming(fetch('velundra.wasm')).catch(bytes);
+  }
+  function instantiateWasm(imports, receiveInstance) {
+    if (compiled === null) compiled = compileProgram();
+    compiled.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receiveInstance(instance))
+      .catch(programFailed);
+    return {};
+  }
+  function programFailed(error) {
+    hooks.errors.push(String(error));
+    console.error('velundra: the program did not start:', error);
+    term.write('\r\nvelundra: ' + String(error) + '\r\n');
+    endRun(1);
+  }
+
   // --- One run: one instance of the program, which starts at main.
   function startRun(numbers) {
     const args = (quiet ? ['-q'] : []).concat(numbers.length > 0 ? ['--'].concat(numbers) : []);
@@ -167,20 +193,16 @@
     document.getElementById('caption').textContent = '';
     // The usage message comes on standard error; nothing else is written there.
     const line = (text) => current.write(encoder.encode(text + '\n'));
-    VelundraProgram({ arguments: args, velundraRun: current, print: line, printErr: line })
-      .catch((error) => {
-        hooks.errors.push(String(error));
-        console.error('velundra: the program did not start:', error);
-        term.write('\r\nvelundra: ' + String(error) + '\r\n');
-        endRun(1);
-      });
+    VelundraProgram({
+      arguments: args, velundraRun: current, print: line, printErr: line, instantiateWasm,
+    }).catch(programFailed);
   }
 
   // The no-solution search, `batch` times per sample, on an instance of its
   // own: the milliseconds of one search, per sample.
   hooks.timeSearch = async function (samples, batch) {
     const idle = { write() {}, takeKeys() { return 0; }, waitKeys() {}, click() {}, ended() {} };
-    const program = await VelundraProgram({ noInitialRun: true, velundraRun: idle });
+    const program = await VelundraProgram({ noInitialRun: true, velundraRun: idle, instantiateWasm });
     const times = [];
     for (let s = 0; s < samples; ++s) {
       const t0 = performance.now();
