@@ -77,7 +77,8 @@ def start_browser(profile):
     options.binary_location = "/usr/bin/chromium"
     for argument in ["--headless", "--disable-gpu", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--user-data-dir=" + profile, "--window-size=900,620"]:
+                     "--disable-sync", "--user-data-dir=" + profile, "--window-size=900,620",
+                     "--disable-dev-shm-usage"]:  # a container's /dev/shm is small
         options.add_argument(argument)
     # Chromium's sandbox cannot start as root; as anyone else it stays on.
     if os.geteuid() == 0:
@@ -221,6 +222,18 @@ class PageTest(unittest.TestCase):
                 DRIVER.execute_script("window.velundra.term.paste(arguments[0])", text)
                 self.wait_for_row(REPORT_ROW, TYPICAL_REPORTS[0])
                 self.assertEqual(self.rows()[:13], expected, self.dump())
+
+    def test_keys_pasted_ahead_answer_every_report(self):
+        self.open()
+        self.wait_for_row(4, TARGET_PROMPT)
+        DRIVER.find_element("css selector", "#terminal").click()  # a touch unlocks the audio
+        # The entry and a key for each of the 188 reports, all in one piece.
+        DRIVER.execute_script("window.velundra.term.paste(arguments[0])",
+                              "\n".join(TYPICAL) + "\n" + "x" * 188)
+        self.wait_until(lambda: self.hooks("state") == "ended", "the end of the run")
+        self.assertEqual(self.hooks("status"), 0)
+        self.wait_until(lambda: "Toplam 188 tane bulundu." in self.rows(), "the total")
+        self.assertEqual(self.hooks("clicks"), 188)
 
     def test_line_editing(self):
         cases = [

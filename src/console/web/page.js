@@ -102,7 +102,7 @@
       endRun(130);
       return;
     }
-    run.keys.push(...bytes);
+    for (const b of bytes) run.keys.push(b);  // a long paste too
     run.wake();
   }
   term.onData(keysIn);
