@@ -87,10 +87,28 @@ def start_browser(profile):
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
+# Every tone the page starts, seen on the audio nodes themselves: its pitch
+# and when it starts and stops.
+TONE_HOOK = """
+window.velundraTones = [];
+const start = OscillatorNode.prototype.start, stop = OscillatorNode.prototype.stop;
+OscillatorNode.prototype.start = function (when) {
+  this.tone = { hz: this.frequency.value, start: when, stop: null };
+  window.velundraTones.push(this.tone);
+  return start.apply(this, arguments);
+};
+OscillatorNode.prototype.stop = function (when) {
+  if (this.tone) this.tone.stop = when;
+  return stop.apply(this, arguments);
+};
+"""
+
+
 def setUpModule():
     global SERVER, DRIVER
     SERVER = start_server(PAGE_DIR)
     DRIVER = start_browser(tempfile.mkdtemp(prefix="velundra-chromium-"))
+    DRIVER.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": TONE_HOOK})
 
 
 def tearDownModule():
@@ -120,6 +138,14 @@ class PageTest(unittest.TestCase):
     def hooks(self, name):
         return DRIVER.execute_script("return window.velundra && window.velundra[%s]" %
                                      json.dumps(name))
+
+    def clicks(self):
+        """How many tones the page started; each must be a click of 1000 Hz for 3 ms."""
+        tones = DRIVER.execute_script("return window.velundraTones")
+        for tone in tones:
+            self.assertEqual(tone["hz"], 1000)
+            self.assertAlmostEqual(tone["stop"] - tone["start"], 0.003, places=6)
+        return len(tones)
 
     def rows(self):
         # The widget keeps blanks the program wrote (a report ends in one).
@@ -158,7 +184,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.rows()[:3], BANNER)
         self.type_entry(keys, TYPICAL)
         self.assertEqual(self.rows()[:13], entry_rows(TYPICAL), self.dump())
-        self.assertEqual(self.hooks("clicks"), 1)
+        self.assertEqual(self.clicks(), 1)
 
         screenshot = os.environ.get("VELUNDRA_SCREENSHOT")
         if screenshot:
@@ -176,7 +202,7 @@ class PageTest(unittest.TestCase):
         self.wait_for_row(REPORT_ROW + 4, "ESC, Toplam 4 tane bulundu.")
         self.assertEqual(self.hooks("state"), "ended")
         self.assertEqual(self.hooks("status"), 0)
-        self.assertEqual(self.hooks("clicks"), 4)
+        self.assertEqual(self.clicks(), 4)
 
         # Everything the page loaded came from its own folder.
         origin = "http://127.0.0.1:%d/" % SERVER.server_port
@@ -233,7 +259,7 @@ class PageTest(unittest.TestCase):
         self.wait_until(lambda: self.hooks("state") == "ended", "the end of the run")
         self.assertEqual(self.hooks("status"), 0)
         self.wait_until(lambda: "Toplam 188 tane bulundu." in self.rows(), "the total")
-        self.assertEqual(self.hooks("clicks"), 188)
+        self.assertEqual(self.clicks(), 188)
 
     def test_line_editing(self):
         cases = [
@@ -267,7 +293,7 @@ class PageTest(unittest.TestCase):
         keys.send_keys(" ")
         self.wait_for_row(REPORT_ROW + 1, TYPICAL_REPORTS[1])
         # The first report came before any key: only the second could click.
-        self.assertEqual(self.hooks("clicks"), 1)
+        self.assertEqual(self.clicks(), 1)
         run = native(*TYPICAL)
         if run is not None:
             reports = [line for line in run.stdout.splitlines() if line.startswith("komb.:")]
@@ -278,7 +304,7 @@ class PageTest(unittest.TestCase):
         self.wait_for_row(REPORT_ROW, TYPICAL_REPORTS[0])
         keys.send_keys("  ")
         self.wait_for_row(REPORT_ROW + 2, TYPICAL_REPORTS[2])
-        self.assertEqual(self.hooks("clicks"), 0)
+        self.assertEqual(self.clicks(), 0)
 
     def test_wrong_query_string_shows_the_usage_message(self):
         cases = [
