@@ -4,8 +4,7 @@
 // velundra.js and velundra.wasm; its imports are page_system.js.
 //
 // Hooks for the tests and for a curious reader, on window.velundra: rows()
-// (the 25 rows of the screen as text), clicks (tones started on the audio),
-// runs, state ('loading', 'running', 'ended', 'unsupported'), status (of the
+// (the 25 rows of the screen as text), runs, state ('loading', 'running', 'ended', 'unsupported'), status (of the
 // last run) and timeSearch() (the no-solution search timed in the page).
 'use strict';
 
@@ -14,7 +13,7 @@
   const kRows = 25;
   const kCtrlC = 0x03;
 
-  const hooks = { clicks: 0, runs: 0, state: 'loading', status: null, errors: [] };
+  const hooks = { runs: 0, state: 'loading', status: null, errors: [] };
   window.velundra = hooks;
 
   const params = new URLSearchParams(window.location.search);
@@ -66,8 +65,10 @@
     if (audio.state !== 'running') audio.resume();
     unlocked = true;
   }
-  document.addEventListener('keydown', unlockAudio, true);
-  document.addEventListener('pointerdown', unlockAudio, true);
+  // Which of these counts as the user's own action differs between browsers.
+  for (const event of ['keydown', 'pointerdown', 'touchend', 'click']) {
+    document.addEventListener(event, unlockAudio, true);
+  }
 
   function click(hz, ms) {
     if (quiet || !unlocked || audio.state === 'closed') return;
@@ -81,7 +82,6 @@
     tone.connect(gain).connect(audio.destination);
     tone.start(start);
     tone.stop(toneEnd);
-    hooks.clicks += 1;
   }
 
   // --- Keys: the bytes the widget sends wait here for the run to take them.
