@@ -4,8 +4,9 @@
 // velundra.js and velundra.wasm; its imports are page_system.js.
 //
 // Hooks for the tests and for a curious reader, on window.velundra: rows()
-// (the 25 rows of the screen as text), runs, state ('loading', 'running', 'ended', 'unsupported'), status (of the
-// last run) and timeSearch() (the no-solution search timed in the page).
+// (the 25 rows of the screen as text), term (the widget), runs, state
+// ('loading', 'running', 'ended', 'unsupported'), status (of the last run)
+// and timeSearch() (the no-solution search timed in the page).
 'use strict';
 
 (function () {
