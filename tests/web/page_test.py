@@ -214,7 +214,7 @@ class PageTest(unittest.TestCase):
         keys = self.open("?n=523,3,7,2,9,4,75")
         self.wait_for_row(REPORT_ROW, TYPICAL_REPORTS[0])
         # The page's ESC button, for a keyboard without ESC (a phone's).
-        DRIVER.find_element("css selector", "button[data-key]").click()
+        DRIVER.find_element("css selector", "button[data-key=esc]").click()
         self.wait_for_row(REPORT_ROW + 1, "ESC, Toplam 1 tane bulundu.")
         keys.send_keys("x")
         self.wait_until(lambda: self.hooks("runs") == 2, "a second run")

@@ -107,11 +107,11 @@
     run.wake();
   }
   term.onData(keysIn);
+  // A phone's keyboard has no ESC: the buttons send what the keys would.
+  const kButtonKeys = { esc: '\x1b', enter: '\r' };
   for (const button of document.querySelectorAll('button[data-key]')) {
-    // A phone's keyboard has no ESC: the buttons send what the keys would.
     button.addEventListener('click', () => {
-      unlockAudio();
-      keysIn(JSON.parse('"' + button.dataset.key + '"'));
+      keysIn(kButtonKeys[button.dataset.key]);
       term.focus();
     });
   }
