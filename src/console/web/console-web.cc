@@ -11,17 +11,18 @@ namespace {
 // The widget is a screen in UTF-8 and takes control sequences.
 constexpr bool kUtf8 = true;
 
-// A write to the widget cannot fail.
-[[noreturn]] void no_failure(int) { page::end_run(1); }
+// The widget takes every write; only a buffer with no screen behind it (the
+// mirror, which is never written) would fail, and end the run.
+[[noreturn]] void no_screen(int) { page::end_run(1); }
 
 }  // namespace
 
 PageConsole::PageConsole(const RunOptions& options)
     : options_(options),
       copy_(Screen::kRows, Screen::kColumns, kUtf8),
-      out_(1, no_failure),
+      out_(1, no_screen),
       screen_(out_, true, &copy_),
-      unused_out_(-1, no_failure),
+      unused_out_(-1, no_screen),
       unused_screen_(unused_out_, true),
       screens_(out_, screen_, unused_out_, unused_screen_, false, true),
       typed_(*this, EditKeys{}, kUtf8),

@@ -1,5 +1,6 @@
 // The output buffer of console/output_buffer.h in the page: its bytes go to
-// the terminal widget, which takes them in any pieces.
+// the terminal widget, which takes them in any pieces. append() is the POSIX
+// buffer's, until the buffer itself is one for every system.
 #include <cerrno>
 #include <cstring>
 
@@ -28,7 +29,5 @@ void OutputBuffer::flush() {
   if (fd_ != 1) on_fail_(EBADF);
   page::write_screen(buf_, n);
 }
-
-void fail_standard_output(int) { page::end_run(1); }
 
 }  // namespace velundra
