@@ -147,6 +147,10 @@
     hooks.errors.push(String(error));
     console.error('velundra: the program did not start:', error);
     term.write('\r\nvelundra: ' + String(error) + '\r\n');
+    if (window.location.protocol === 'file:') {
+      // Browsers fetch nothing for a page opened as a file.
+      term.write('velundra: serve this folder, e.g. python3 -m http.server, and open it there\r\n');
+    }
     endRun(1);
   }
 
