@@ -1,5 +1,6 @@
 #include "console/screen_copy.h"
 
+#include "console/char_width.h"
 #include "shared/line.h"
 
 namespace velundra {
@@ -57,20 +58,69 @@ void ScreenCopy::line_feed() {
   blank_row(rows_ - 1);
 }
 
+void ScreenCopy::split_wide_at(int column) {
+  // A wide character loses both halves when either is written over.
+  if (column < 0 || column >= columns_) return;
+  if (at(row_, column).length == 0 && column > 0) at(row_, column - 1) = Cell{};
+  if (column + 1 < columns_ && at(row_, column + 1).length == 0) at(row_, column + 1) = Cell{};
+  at(row_, column) = Cell{};
+}
+
 void ScreenCopy::put_char(std::string_view bytes) {
-  if (wrap_pending_) {
+  const int width = character_width(bytes, utf8_);
+  if (width == 0) return;  // a mark on the character before: no cell of its own
+  if (wrap_pending_ || (width == 2 && column_ + 1 >= columns_ && columns_ > 1)) {
     column_ = 0;
     line_feed();
     wrap_pending_ = false;
   }
+  split_wide_at(column_);
+  if (width == 2 && column_ + 1 < columns_) {
+    split_wide_at(column_ + 1);
+    at(row_, column_ + 1).length = 0;
+  }
   Cell& cell = at(row_, column_);
   cell.length = static_cast<unsigned char>(bytes.size() < 4 ? bytes.size() : 4);
   for (std::size_t k = 0; k < cell.length; ++k) cell.bytes[k] = bytes[k];
-  if (column_ + 1 < columns_) {
-    ++column_;
-  } else {
+  column_ += width;
+  if (column_ >= columns_) {
+    column_ = columns_ - 1;
     wrap_pending_ = true;
   }
+}
+
+std::size_t ScreenCopy::control_sequence(std::string_view bytes) {
+  // ESC [, parameter bytes, intermediate bytes, a final byte.
+  if (bytes.size() < 2 || bytes[1] != '[') return 1;
+  std::size_t i = 2;
+  int n = 0;
+  bool plain_number = true;
+  while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) {
+    if (bytes[i] >= '0' && bytes[i] <= '9') {
+      if (n < 10000) n = n * 10 + (bytes[i] - '0');
+    } else {
+      plain_number = false;
+    }
+    ++i;
+  }
+  const bool intermediates = i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F;
+  while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
+  if (i == bytes.size()) return i;
+  const char final_byte = bytes[i];
+  if (!plain_number || intermediates) return i + 1;
+  const int count = n == 0 ? 1 : n;
+  if (final_byte == 'A') {  // CUU
+    row_ = row_ > count ? row_ - count : 0;
+    wrap_pending_ = false;
+  } else if (final_byte == 'G') {  // CHA
+    column_ = count < columns_ ? count - 1 : columns_ - 1;
+    wrap_pending_ = false;
+  } else if (final_byte == 'K' && n == 0) {  // EL: from the cursor to the row's end
+    split_wide_at(column_);
+    for (int c = column_; c < columns_; ++c) at(row_, c) = Cell{};
+    wrap_pending_ = false;
+  }
+  return i + 1;
 }
 
 void ScreenCopy::put(std::string_view bytes) {
@@ -90,6 +140,8 @@ void ScreenCopy::put(std::string_view bytes) {
       if (column_ > 0 && !wrap_pending_) --column_;
       wrap_pending_ = false;
       ++i;
+    } else if (b == 0x1B) {
+      i += control_sequence(bytes.substr(i));
     } else if (b < 0x20 || b == 0x7F) {
       ++i;  // no other control character takes a place on the screen
     } else {
