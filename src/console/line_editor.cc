@@ -95,6 +95,15 @@ bool LineEditor::blank_before_end() const { return !line_.empty() && line_.back(
 
 bool LineEditor::blank() const { return line_.find_first_not_of(' ') == std::string::npos; }
 
+void LineEditor::take_text(std::string_view text, std::string& echo) {
+  // A byte that is no UTF-8 character on its own is no text: the line stays
+  // whole characters, so an erase takes back exactly one.
+  if (utf8_ && text.size() == 1 && static_cast<unsigned char>(text[0]) >= 0x80) return;
+  // A combining mark would go onto the character before: no text of its own.
+  const int width = character_width(text, utf8_);
+  if (width > 0) append(text, width, echo);
+}
+
 LineEditor::Outcome LineEditor::feed(const TypedKey& key, std::string& echo) {
   const int code = key.code;
   if (code == kEnter) {
@@ -117,14 +126,7 @@ LineEditor::Outcome LineEditor::feed(const TypedKey& key, std::string& echo) {
     while (blank_before_end()) erase_one(echo);
     while (!line_.empty() && !blank_before_end()) erase_one(echo);
   } else if (code == kTab || is_text(code)) {
-    // A byte that is no UTF-8 character on its own is no text: the line stays
-    // whole characters, so an erase takes back exactly one.
-    if (utf8_ && key.bytes.size() == 1 && static_cast<unsigned char>(key.bytes[0]) >= 0x80)
-      return Outcome::kEditing;
-    const std::string_view text = code == kTab ? std::string_view(" ") : key.bytes;
-    const int width = character_width(text, utf8_);
-    // A combining mark would go onto the character before: no text of its own.
-    if (width > 0) append(text, width, echo);
+    take_text(code == kTab ? std::string_view(" ") : key.bytes, echo);
   }
   // Anything else (a control character, a cursor or function key) is ignored.
   return Outcome::kEditing;

@@ -74,6 +74,7 @@ class LineEditor {
     std::size_t offset;  // its first byte in line_
   };
 
+  void take_text(std::string_view text, std::string& echo);
   void append(std::string_view text, int width, std::string& echo);
   void erase_one(std::string& echo);
   void move_to(int row, int column, std::string& echo);

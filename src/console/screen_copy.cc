@@ -14,6 +14,35 @@ std::size_t utf8_length(unsigned char lead) {
   return 1;
 }
 
+// A control sequence at the start of bytes, which begin with ESC: ESC [,
+// parameter bytes, intermediate bytes, a final byte.
+struct Sequence {
+  std::size_t length = 1;  // an ESC that begins none: itself alone
+  bool plain = false;      // CSI, one number or none, no intermediates, whole
+  int number = 0;
+  char final_byte = 0;
+};
+
+bool in_range(char c, char low, char high) { return c >= low && c <= high; }
+
+Sequence read_sequence(std::string_view bytes) {
+  Sequence seq;
+  if (bytes.size() < 2 || bytes[1] != '[') return seq;
+  std::size_t i = 2;
+  bool digits_only = true;
+  for (; i < bytes.size() && in_range(bytes[i], 0x30, 0x3F); ++i) {
+    digits_only = digits_only && in_range(bytes[i], '0', '9');
+    if (digits_only && seq.number < 10000) seq.number = seq.number * 10 + (bytes[i] - '0');
+  }
+  const std::size_t parameters_end = i;
+  while (i < bytes.size() && in_range(bytes[i], 0x20, 0x2F)) ++i;
+  seq.length = i == bytes.size() ? i : i + 1;  // cut off at the end: taken whole
+  if (i == bytes.size()) return seq;
+  seq.final_byte = bytes[i];
+  seq.plain = digits_only && i == parameters_end;
+  return seq;
+}
+
 }  // namespace
 
 ScreenCopy::ScreenCopy(int rows, int columns, bool utf8)
@@ -90,37 +119,21 @@ void ScreenCopy::put_char(std::string_view bytes) {
 }
 
 std::size_t ScreenCopy::control_sequence(std::string_view bytes) {
-  // ESC [, parameter bytes, intermediate bytes, a final byte.
-  if (bytes.size() < 2 || bytes[1] != '[') return 1;
-  std::size_t i = 2;
-  int n = 0;
-  bool plain_number = true;
-  while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) {
-    if (bytes[i] >= '0' && bytes[i] <= '9') {
-      if (n < 10000) n = n * 10 + (bytes[i] - '0');
-    } else {
-      plain_number = false;
-    }
-    ++i;
-  }
-  const bool intermediates = i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F;
-  while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
-  if (i == bytes.size()) return i;
-  const char final_byte = bytes[i];
-  if (!plain_number || intermediates) return i + 1;
-  const int count = n == 0 ? 1 : n;
-  if (final_byte == 'A') {  // CUU
+  const Sequence seq = read_sequence(bytes);
+  if (!seq.plain) return seq.length;
+  const int count = seq.number == 0 ? 1 : seq.number;
+  if (seq.final_byte == 'A') {  // CUU
     row_ = row_ > count ? row_ - count : 0;
     wrap_pending_ = false;
-  } else if (final_byte == 'G') {  // CHA
+  } else if (seq.final_byte == 'G') {  // CHA
     column_ = count < columns_ ? count - 1 : columns_ - 1;
     wrap_pending_ = false;
-  } else if (final_byte == 'K' && n == 0) {  // EL: from the cursor to the row's end
+  } else if (seq.final_byte == 'K' && seq.number == 0) {  // EL: from the cursor to the row's end
     split_wide_at(column_);
     for (int c = column_; c < columns_; ++c) at(row_, c) = Cell{};
     wrap_pending_ = false;
   }
-  return i + 1;
+  return seq.length;
 }
 
 void ScreenCopy::put(std::string_view bytes) {
