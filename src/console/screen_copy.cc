@@ -190,9 +190,14 @@ std::string ScreenCopy::draw() const {
     s += cup.view();
     s += row;
   }
+  // A pending wrap is no place a CUP can reach: the row's last character
+  // is written again from its own column, which leaves the wrap pending.
+  int last = column_;
+  if (wrap_pending_ && last > 0 && at(row_, last).length == 0) --last;
   Line<24> cup;
-  cup << "\x1b[" << row() << ";" << column() << "H";
+  cup << "\x1b[" << row() << ";" << last + 1 << "H";
   s += cup.view();
+  if (wrap_pending_) s.append(at(row_, last).bytes, at(row_, last).length);
   return s;
 }
 

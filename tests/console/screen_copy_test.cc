@@ -122,5 +122,14 @@ TEST(ScreenCopy, DrawClearsThenWritesEachRowAndPutsTheCursorBack) {
   EXPECT_EQ(copy.draw(), "\x1b[2J\x1b[H\x1b[1;1Hab\x1b[3;1Hcd\x1b[3;3H");
 }
 
+TEST(ScreenCopy, DrawLeavesAPendingWrapPending) {
+  ScreenCopy copy(2, 4, true);
+  copy.put("abcd");
+  EXPECT_EQ(copy.draw(), "\x1b[2J\x1b[H\x1b[1;1Habcd\x1b[1;4Hd");
+  ScreenCopy wide(2, 4, true);
+  wide.put("ab\xef\xbc\x92");
+  EXPECT_EQ(wide.draw(), "\x1b[2J\x1b[H\x1b[1;1Hab\xef\xbc\x92\x1b[1;3H\xef\xbc\x92");
+}
+
 }  // namespace
 }  // namespace velundra

@@ -3,6 +3,7 @@
 // the run takes stands after its prompt, and a typed line wraps and is erased
 // as the terminal wraps it.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <ostream>
 #include <string>
@@ -145,6 +146,35 @@ TEST_P(NarrowTerminal, ALineWrapsAsTheTerminalWrapsItAndIsTakenWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, NarrowTerminal, ::testing::ValuesIn(kNarrowCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A line that ends in the row's last column leaves the terminal waiting to
+// wrap; drawn again after Ctrl-Z and fg the screen must wait the same way, or
+// the next key would land on the last character.
+TEST(NarrowTerminalResume, ALineToTheRowsEndGoesOnAfterCtrlZAndFg) {
+  PtyOptions options;
+  options.columns = 77;
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  session.type(lines_of(kTypical).substr(0, lines_of(kTypical).size() - 3));
+  ASSERT_TRUE(session.wait_row(11, kSixthPrompt)) << session.dump();
+  session.type("75");
+  ASSERT_TRUE(session.wait_row(11, kSixth + "75")) << session.dump();
+  const std::vector<std::string> before = session.screen();
+  session.type("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(session.wait_stopped()) << session.dump();
+  session.shell_writes("\r\n[1]+  Stopped   velundra\r\n$ fg\r\nvelundra\r\n");
+  session.signal(SIGCONT);
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == before; })) << session.dump();
+  session.type("0");
+  ASSERT_TRUE(session.wait_row(12, "0")) << session.dump();
+  EXPECT_EQ(session.row(11), kSixth + "75") << session.dump();
+  session.type(kDel + "\r");
+  const auto report = session.wait_row_starting(13, "komb.:");
+  ASSERT_TRUE(report) << session.dump();
+  EXPECT_EQ(session.row(*report), kTypicalFirstReport) << session.dump();
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_exit()) << session.dump();
+}
 
 // Twenty fullwidth digits pass the row's end at 80 columns; twenty erases
 // take every one back, so the target typed next stands after its prompt.
