@@ -45,7 +45,7 @@ class LineEditor {
   enum class Outcome {
     kEditing,     // the line goes on
     kLineDone,    // Enter: line() holds the line and its '\n'
-    kInputEnded,  // end of input on an empty line
+    kInputEnded,  // end of input on a line empty or of blanks only
   };
 
   // cursor_controls: the terminal takes the cursor controls above; a line
