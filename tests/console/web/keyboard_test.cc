@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct Case {
   std::vector<Arrival> arrivals;
   std::vector<int> codes;  // getch, call by call
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class PageKeyboardCodes : public ::testing::TestWithParam<Case> {};
 
