@@ -252,14 +252,14 @@ std::ostream& operator<<(std::ostream& out, const TerminalModes& modes) {
              << std::dec;
 }
 
-PtySession::PtySession(PtyOptions options) {
+PtySession::PtySession(PtyOptions options) : columns_(options.columns) {
   // Writes to a pipe or terminal whose reader is gone must fail, not kill
   // the test.
   ::signal(SIGPIPE, SIG_IGN);
 
   winsize size{};
   size.ws_row = kRows;
-  size.ws_col = kColumns;
+  size.ws_col = static_cast<unsigned short>(columns_);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
     throw std::runtime_error(std::string("openpty: ") + strerror(errno));
   set_cloexec(master_);
@@ -291,7 +291,7 @@ PtySession::PtySession(PtyOptions options) {
   set_cloexec(events[0]);
   set_cloexec(events[1]);
 
-  vterm_ = vterm_new(kRows, kColumns);
+  vterm_ = vterm_new(kRows, columns_);
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, VtermCallbacks::output, this);
   vscreen_ = vterm_obtain_screen(vterm_);
@@ -360,13 +360,14 @@ void PtySession::type(std::string_view bytes) {
 }
 
 std::string PtySession::row(int row) const {
-  VTermScreenCell cells[kColumns];
-  for (int col = 0; col < kColumns; ++col) {
+  std::vector<VTermScreenCell> cells(static_cast<std::size_t>(columns_));
+  for (int col = 0; col < columns_; ++col) {
     VTermPos pos{row - 1, col};
-    std::memset(&cells[col], 0, sizeof cells[col]);
-    vterm_screen_get_cell(vscreen_, pos, &cells[col]);
+    VTermScreenCell& cell = cells[static_cast<std::size_t>(col)];
+    std::memset(&cell, 0, sizeof cell);
+    vterm_screen_get_cell(vscreen_, pos, &cell);
   }
-  return cells_text(cells, kColumns);
+  return cells_text(cells.data(), columns_);
 }
 
 std::vector<std::string> PtySession::screen() const {

@@ -1,7 +1,8 @@
-// The real program under a pseudo-terminal of 80x25, its screen emulated by
-// libvterm. A small stand-in for a job-control shell sits between the test
-// and the program, so that the program runs as the foreground job of its own
-// session (as it does at a real terminal) and job-control stops work.
+// The real program under a pseudo-terminal of 25 rows and 80 columns (or a
+// narrower width), its screen emulated by libvterm. A small stand-in for a
+// job-control shell sits between the test and the program, so that the
+// program runs as the foreground job of its own session (as it does at a
+// real terminal) and job-control stops work.
 #pragma once
 
 #include <sys/types.h>
@@ -69,6 +70,8 @@ struct PtyOptions {
   // first stop the stand-in shell puts the modes back as it found them and
   // brings it to the foreground, as "fg" does.
   bool start_in_background = false;
+  // The terminal's width; 80 unless a test needs a narrower one.
+  int columns = 80;
 };
 
 // Sends a signal to a process group at a steady pace from a process of its
@@ -185,6 +188,7 @@ class PtySession {
   ProcessStatus status_;
   TerminalModes modes_before_;
 
+  int columns_ = kColumns;
   VTerm* vterm_ = nullptr;
   VTermScreen* vscreen_ = nullptr;
   int bells_ = 0;
