@@ -18,11 +18,12 @@ std::size_t utf8_length(unsigned char lead) {
 ScreenCopy::ScreenCopy(int rows, int columns, bool utf8)
     : rows_(rows > 0 ? rows : 1),
       columns_(columns > 0 ? columns : 1),
+      stride_(columns_),
       utf8_(utf8),
       cells_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_)) {}
 
 void ScreenCopy::blank_row(int row) {
-  for (int c = 0; c < columns_; ++c) at(row, c) = Cell{};
+  for (int c = 0; c < stride_; ++c) at(row, c) = Cell{};
 }
 
 void ScreenCopy::clear() {
@@ -39,7 +40,7 @@ void ScreenCopy::move(int column, int row) {
 
 void ScreenCopy::delete_line() {
   for (int r = row_; r + 1 < rows_; ++r) {
-    for (int c = 0; c < columns_; ++c) at(r, c) = at(r + 1, c);
+    for (int c = 0; c < stride_; ++c) at(r, c) = at(r + 1, c);
   }
   blank_row(rows_ - 1);
   wrap_pending_ = false;
@@ -52,9 +53,31 @@ void ScreenCopy::line_feed() {
   }
   // The last row: everything scrolls up one row.
   for (int r = 0; r + 1 < rows_; ++r) {
-    for (int c = 0; c < columns_; ++c) at(r, c) = at(r + 1, c);
+    for (int c = 0; c < stride_; ++c) at(r, c) = at(r + 1, c);
   }
   blank_row(rows_ - 1);
+}
+
+void ScreenCopy::resize(int rows, int columns) {
+  rows = rows > 0 ? rows : 1;
+  columns = columns > 0 ? columns : 1;
+  const int stride = columns > stride_ ? columns : stride_;
+  const int dropped = row_ >= rows ? row_ - rows + 1 : 0;
+  std::vector<Cell> cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride));
+  for (int r = 0; r < rows && r + dropped < rows_; ++r) {
+    for (int c = 0; c < stride_; ++c)
+      cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(stride) +
+            static_cast<std::size_t>(c)] = at(r + dropped, c);
+  }
+  cells_.swap(cells);
+  rows_ = rows;
+  columns_ = columns;
+  stride_ = stride;
+  row_ -= dropped;
+  if (column_ >= columns_) {
+    column_ = columns_ - 1;
+    wrap_pending_ = false;
+  }
 }
 
 void ScreenCopy::put_char(std::string_view bytes) {

@@ -23,6 +23,11 @@ class ScreenCopy {
   void delete_line();              // the cursor's row; the rows below move up
   void put(std::string_view bytes);
 
+  // The window took a new size. The rows above the cursor go first when it
+  // gets shorter, as the terminal scrolls them off; what a narrower window
+  // cuts off its rows is kept, and shows again when it grows back.
+  void resize(int rows, int columns);
+
   int column() const { return column_ + 1; }
   int row() const { return row_ + 1; }
   int columns() const { return columns_; }
@@ -42,11 +47,11 @@ class ScreenCopy {
   };
 
   Cell& at(int row, int column) {
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(stride_) +
                   static_cast<std::size_t>(column)];
   }
   const Cell& at(int row, int column) const {
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(stride_) +
                   static_cast<std::size_t>(column)];
   }
   void blank_row(int row);
@@ -55,6 +60,7 @@ class ScreenCopy {
 
   int rows_;
   int columns_;
+  int stride_;  // the cells kept per row: the widest the window has been
   bool utf8_;
   std::vector<Cell> cells_;
   int row_ = 0;  // from 0

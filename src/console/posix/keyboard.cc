@@ -43,21 +43,47 @@ Key Keyboard::next_key() {
       std::memcpy(key.bytes, buf_, decoded.consumed);
       std::memmove(buf_, buf_ + decoded.consumed, n_ - decoded.consumed);
       n_ -= decoded.consumed;
-      return key;
+      return decoded.string_goes_on ? rest_of_string(key) : key;
     }
     // The start of a longer key: the rest follows at once or not at all.
     if (live_ && wait_for_input(start + kEscWaitMs)) read_more();
   }
 }
 
+Key Keyboard::rest_of_string(const Key& start) {
+  Key key = start;
+  key.decoded.string_goes_on = false;
+  for (;;) {
+    const StringEnd end = string_end(buf_, n_);
+    std::memmove(buf_, buf_ + end.consumed, n_ - end.consumed);
+    n_ -= end.consumed;
+    if (end.ended) return key;
+    // It goes on while its bytes keep coming; a pause as long as the ESC
+    // wait ends it.
+    if (!live_ || !wait_for_input(monotonic_ms() + kEscWaitMs) || !read_more()) return key;
+  }
+}
+
 bool Keyboard::wait_for_input(long long deadline_ms) {
   for (;;) {
-    const int ready = wait_readable(fd_, resume_fd(), deadline_ms);
+    const bool background = in_background();
+    if (!background) enter_key_mode();  // taken once in the foreground
+    long long until = deadline_ms;
+    if (background) {
+      const long long look_again = monotonic_ms() + kBackgroundCheckMs;
+      if (until == kNoDeadline || until > look_again) until = look_again;
+    }
+    const int ready = wait_readable(background ? -1 : fd_, event_fd(), until);
     // Asked after every wake, as the signal may have come with the key itself.
     // The deadline stays: SIGCONT may come again and again.
-    if (take_resumed() && resume_hook_ != nullptr) resume_hook_(resume_context_);
-    if ((ready & 1) != 0) return true;
-    if (ready == 0) return false;
+    TerminalEvents events = take_events();
+    const bool background_now = in_background();
+    if (!background_now) enter_key_mode();
+    if (background_ && !background_now) events.resumed = true;  // in the foreground again
+    background_ = background_now;
+    if (events.any() && hook_ != nullptr) hook_(context_, events);
+    if (!background && (ready & 1) != 0) return true;
+    if (deadline_ms != kNoDeadline && monotonic_ms() >= deadline_ms) return false;
   }
 }
 

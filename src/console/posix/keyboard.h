@@ -5,6 +5,7 @@
 
 #include "console/posix/fd_wait.h"
 #include "console/posix/key_decoder.h"
+#include "console/posix/terminal_modes.h"
 
 namespace velundra {
 
@@ -20,7 +21,10 @@ struct Key {
 class Keyboard {
  public:
   // fd: the terminal to read keys from, or -1 when there is none. utf8: the
-  // terminal's charset is UTF-8. The waits also watch resume_fd().
+  // terminal's charset is UTF-8. The waits also watch event_fd(). In the
+  // background they neither read the terminal (its keys are the shell's) nor
+  // hold anything up: they look again every kBackgroundCheckMs, take the
+  // terminal once in the foreground and tell the hook so.
   Keyboard(int fd, bool utf8) : fd_(fd), utf8_(utf8), live_(fd >= 0) {}
 
   // True when the next getch may wait for the user.
@@ -36,11 +40,13 @@ class Keyboard {
   Key next_key();
 
   // Called from the waits for a key (never from a signal handler) when they
-  // notice a SIGCONT (take_resumed()); the wait goes on after it, the ESC
+  // notice a SIGCONT or a SIGWINCH (take_events()), or that the program has
+  // come to the foreground (as resumed); the wait goes on after it, the ESC
   // wait with its deadline kept.
-  void on_resume(void (*hook)(void*), void* context) {
-    resume_hook_ = hook;
-    resume_context_ = context;
+  using EventHook = void (*)(void* context, TerminalEvents events);
+  void on_events(EventHook hook, void* context) {
+    hook_ = hook;
+    context_ = context;
   }
 
  private:
@@ -49,6 +55,8 @@ class Keyboard {
   // (kNoDeadline: for ever); false when nothing came in time. A SIGCONT
   // noticed on the way calls the resume hook; the deadline stays.
   bool wait_for_input(long long deadline_ms);
+  // A string longer than the buffer: its bytes are dropped up to its end.
+  Key rest_of_string(const Key& start);
 
   int fd_;
   bool utf8_;
@@ -56,8 +64,9 @@ class Keyboard {
   int queued_ = -1;  // the second code of a key that gives two
   unsigned char buf_[kMaxKeyBytes];
   std::size_t n_ = 0;
-  void (*resume_hook_)(void*) = nullptr;
-  void* resume_context_ = nullptr;
+  EventHook hook_ = nullptr;
+  void* context_ = nullptr;
+  bool background_ = false;  // as the last wait found it
 };
 
 }  // namespace velundra

@@ -191,7 +191,7 @@ TEST_F(PtyTest, TerminalDescriptorsAreAboveTheStandardStreams) {
     if (tty < 3) _exit(91);
     if ((fcntl(tty, F_GETFD) & FD_CLOEXEC) == 0) _exit(92);
     enter_key_mode();
-    if (resume_fd() < 3) _exit(93);
+    if (event_fd() < 3) _exit(93);
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
       if (fcntl(fd, F_GETFD) != -1) _exit(94);
     restore_terminal();
@@ -260,13 +260,13 @@ TEST_F(PtyTest, SigcontIsTakenOnceThroughThePipe) {
   const int status = in_child([] {
     if (open_controlling_terminal() < 0) _exit(91);
     enter_key_mode();
-    const int fd = resume_fd();
+    const int fd = event_fd();
     if (fd < 3) _exit(92);
     if ((fcntl(fd, F_GETFL) & O_NONBLOCK) == 0 || (fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0) _exit(93);
-    if (take_resumed()) _exit(94);
+    if (take_events().resumed) _exit(94);
     raise(SIGCONT);
-    if (!take_resumed()) _exit(96);
-    if (take_resumed()) _exit(97);
+    if (!take_events().resumed) _exit(96);
+    if (take_events().resumed) _exit(97);
     char byte = 0;
     if (read(fd, &byte, 1) != -1 || errno != EAGAIN) _exit(98);  // drained
     restore_terminal();
@@ -289,7 +289,7 @@ TEST_F(PtyTest, KeyWaitCallsTheResumeHookThenGoesOn) {
     enter_key_mode();
     Keyboard keys(open_controlling_terminal(), true);
     static int hooks = 0;
-    keys.on_resume([](void*) { ++hooks; }, nullptr);
+    keys.on_events([](void*, TerminalEvents events) { hooks += events.resumed ? 1 : 0; }, nullptr);
     (void)!write(ready[1], "r", 1);
     const int key = keys.getch();
     restore_terminal();
