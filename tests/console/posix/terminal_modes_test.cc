@@ -102,6 +102,28 @@ TEST_F(PtyTest, KeyModeIsNonCanonicalWithoutEchoOrFlowControlWithSignals) {
   EXPECT_TRUE(same_modes(now(), found_));
 }
 
+// From a terminal left raw (`stty raw`), key mode still has the output
+// processing the screen relies on: a line break goes to column 1.
+TEST_F(PtyTest, KeyModeSetsTheOutputProcessingItReliesOn) {
+  termios raw = found_;
+  raw.c_oflag &= static_cast<tcflag_t>(~(OPOST | ONLCR));
+  raw.c_oflag |= OCRNL;
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &raw), 0);
+  ASSERT_EQ(tcgetattr(slave_, &found_), 0);
+  const int status = in_child([] {
+    if (open_controlling_terminal() < 0) _exit(91);
+    enter_key_mode();
+    termios t{};
+    tcgetattr(open_controlling_terminal(), &t);
+    if ((t.c_oflag & OPOST) == 0 || (t.c_oflag & ONLCR) == 0) _exit(92);
+    if ((t.c_oflag & OCRNL) != 0) _exit(93);
+    restore_terminal();
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(same_modes(now(), found_));
+}
+
 // Every signal that ends the program leaves the modes as they were found and
 // still ends it by that signal (a crash signal with its core dump, were core
 // files allowed).
@@ -149,8 +171,7 @@ TEST_F(PtyTest, HandlersBlockEachOther) {
     if (open_controlling_terminal() < 0) _exit(91);
     enter_key_mode();
     std::vector<int> handled = ending_signals();
-    handled.push_back(SIGTSTP);
-    handled.push_back(SIGCONT);
+    for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH}) handled.push_back(sig);
     for (const int sig : handled) {
       struct sigaction sa {};
       sigaction(sig, nullptr, &sa);
