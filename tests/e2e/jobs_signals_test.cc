@@ -46,6 +46,21 @@ void end_with_esc(PtySession& session) {
   EXPECT_TRUE(modes_are(session, session.modes_before(), "found"));
 }
 
+// Ctrl-Z, the shell clears the screen, SIGCONT: the screen as `before`
+// again, within `guard`.
+::testing::AssertionResult drawn_again_after_a_stop(PtySession& session,
+                                                    const std::vector<std::string>& before,
+                                                    milliseconds guard = PtySession::kGuard) {
+  session.type("\x1a");
+  if (!session.wait_stopped())
+    return ::testing::AssertionFailure() << "no stop\n" << session.dump();
+  session.shell_writes("\x1b[2J\x1b[H$ fg\r\nvelundra\r\n");
+  session.signal(SIGCONT);
+  if (session.wait_for([&] { return session.screen() == before; }, guard))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "not drawn again\n" << session.dump();
+}
+
 bool at_first_report(PtySession& session) {
   return answer_range(session, kTypical, 0, 6) && session.wait_row(14, kTypicalFirstReport) &&
          session.wait_for([&] { return in_key_mode(session); });
@@ -109,12 +124,7 @@ TEST(JobControl, RepaintWhileThePipedNumbersHaveNotCome) {
   ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0))) << session.dump();
   session.settle();
   const std::vector<std::string> before = session.screen();
-  session.type("\x1a");
-  ASSERT_TRUE(session.wait_stopped()) << session.dump();
-  session.shell_writes("\x1b[2J\x1b[H$ fg\r\nvelundra\r\n");
-  session.signal(SIGCONT);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == before; }, milliseconds(3000)))
-      << session.dump();
+  ASSERT_TRUE(drawn_again_after_a_stop(session, before, milliseconds(3000)));
   session.write_stdin("523 3 7 2 9 4 75\n");
   ASSERT_TRUE(session.wait_row_starting(4, "komb.:")) << session.dump();
   end_with_esc(session);
@@ -164,11 +174,7 @@ TEST(Resize, DrawnAgainAtEachSizeAndFollowedAfter) {
   ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
   session.settle();
   const std::vector<std::string> narrow = session.screen();
-  session.type("\x1a");
-  ASSERT_TRUE(session.wait_stopped()) << session.dump();
-  session.shell_writes("\x1b[2J\x1b[H$ fg\r\n");
-  session.signal(SIGCONT);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == narrow; })) << session.dump();
+  ASSERT_TRUE(drawn_again_after_a_stop(session, narrow));
   end_with_esc(session);
 }
 
