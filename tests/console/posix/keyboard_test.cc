@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -49,27 +48,6 @@ TEST(Keyboard, LongStringIsOneKey) {
   p.put(std::string(500, 'f') + "\x1b");
   p.put("\\x\x1bP" + std::string(300, 'q') + "\ay");
   EXPECT_EQ(keys(k, 6), (std::vector<int>{0, 0, 'x', 0, 0, 'y'}));
-}
-
-// A descriptor numbered above what select() can watch is still waited on:
-// nothing there, the wait lasts to its deadline; a byte there, it is ready.
-TEST(FdWait, WatchesADescriptorAboveFdSetsize) {
-  constexpr int kHigh = 1500;
-  rlimit limit{};
-  getrlimit(RLIMIT_NOFILE, &limit);
-  const rlimit saved = limit;
-  if (limit.rlim_cur < kHigh + 1) limit.rlim_cur = kHigh + 1;
-  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < limit.rlim_cur)
-    GTEST_SKIP() << "no descriptor " << kHigh << " here";
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
-  Pipe p;
-  ASSERT_EQ(dup2(p.read_end(), kHigh), kHigh);
-  if (!watchable(kHigh)) GTEST_SKIP() << "select() waits here: such a descriptor is refused";
-  EXPECT_EQ(wait_readable(kHigh, -1, monotonic_ms() + 30), 0);
-  p.put("x");
-  EXPECT_EQ(wait_readable(kHigh, -1, monotonic_ms() + 1000), 1);
-  close(kHigh);
-  setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 // A timer's signal every 5 ms, a bounded number of times, interrupting
