@@ -127,6 +127,7 @@ termios line_editor_modes(const termios& found) {
   sigaction(SIGHUP, &action, nullptr);
   write_event(events, kPid, job);
   const termios editor = line_editor_modes(found);
+  bool job_stopped = false;
   for (;;) {
     pollfd command{commands, POLLIN, 0};
     if (poll(&command, commands >= 0 ? 1 : 0, 5) > 0) {
@@ -136,9 +137,10 @@ termios line_editor_modes(const termios& found) {
       } else if (c == 'b') {
         kill(-job, SIGCONT);
       } else if (c == 'f') {
+        // As bash's fg: a job that runs in the background gets no SIGCONT.
         tcsetattr(slave, TCSANOW, &found);
         tcsetpgrp(slave, job);
-        kill(-job, SIGCONT);
+        if (job_stopped) kill(-job, SIGCONT);
       }
     }
     int status = 0;
@@ -148,6 +150,8 @@ termios line_editor_modes(const termios& found) {
       if (errno == EINTR) continue;
       _exit(1);
     }
+    if (WIFSTOPPED(status)) job_stopped = true;
+    if (WIFCONTINUED(status)) job_stopped = false;
     if (options.job_control && WIFSTOPPED(status)) {
       // The shell has the terminal again, its line editor reading a command.
       tcsetpgrp(slave, getpgrp());

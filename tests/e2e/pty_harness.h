@@ -181,9 +181,11 @@ class PtySession {
   int rows() const { return rows_; }
   int columns() const { return columns_; }
 
-  // Job control through the stand-in shell (PtyOptions::job_control): the
-  // stopped program goes on in the background, or comes to the foreground
-  // with the shell's modes put back as they were found and then continues.
+  // Job control through the stand-in shell (PtyOptions::job_control), as
+  // bash does it: bg continues the stopped program in the background; fg
+  // puts the shell's modes back as they were found, gives the program the
+  // terminal and continues it if it is stopped (a running job gets no
+  // SIGCONT).
   void bg();
   void fg();
   // The modes the shell's line editor sets while it has the terminal.

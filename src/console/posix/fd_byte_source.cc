@@ -8,19 +8,10 @@
 
 namespace velundra {
 
-void FdByteSource::wait_for_data() {
-  for (;;) {
-    const int ready = wait_readable(fd_, event_fd(), kNoDeadline);
-    const TerminalEvents events = take_events();
-    if (events.any() && hook_ != nullptr) hook_(context_, events);
-    if ((ready & 1) != 0) return;
-  }
-}
-
 int FdByteSource::next() {
   if (pos_ < n_) return buf_[pos_++];
   while (!ended_) {
-    if (event_fd() >= 0) wait_for_data();
+    if (event_fd() >= 0) wait_.wait(fd_, false, kNoDeadline);
     const ssize_t r = ::read(fd_, buf_, sizeof buf_);
     if (r > 0) {
       n_ = static_cast<std::size_t>(r);
@@ -31,7 +22,7 @@ int FdByteSource::next() {
     if (r < 0 && errno == EINTR) continue;
     if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // A non-blocking input from whoever started us: wait for it.
-      wait_for_data();
+      wait_.wait(fd_, false, kNoDeadline);
       continue;
     }
     ended_ = true;  // end of file, or an input that can no longer be read

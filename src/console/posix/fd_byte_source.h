@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "console/number_reader.h"
-#include "console/posix/terminal_modes.h"
+#include "console/posix/event_wait.h"
 
 namespace velundra {
 
@@ -17,24 +17,16 @@ class FdByteSource : public ByteSource {
   // typed line to each.
   unsigned reads() const { return reads_; }
 
-  // While the terminal is taken, a read that waits also watches event_fd()
-  // and calls the hook (from the main flow) for what it notices, then waits
-  // on: a pipe with no data yet does not hold a repaint back.
-  using EventHook = void (*)(void* context, TerminalEvents events);
-  void on_events(EventHook hook, void* context) {
-    hook_ = hook;
-    context_ = context;
-  }
+  // While the terminal is taken, a read waits as EventWait does and hands
+  // the hook what it notices, then waits on: a pipe with no data yet does
+  // not hold a repaint back.
+  void on_events(EventWait::Hook hook, void* context) { wait_.on_events(hook, context); }
 
  private:
-  // Waits until fd can be read, answering the events on the way.
-  void wait_for_data();
-
   unsigned reads_ = 0;
   int fd_;
   bool ended_ = false;
-  EventHook hook_ = nullptr;
-  void* context_ = nullptr;
+  EventWait wait_;
   unsigned char buf_[4096];
   std::size_t pos_ = 0;
   std::size_t n_ = 0;

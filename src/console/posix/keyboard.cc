@@ -64,28 +64,7 @@ Key Keyboard::rest_of_string(const Key& start) {
   }
 }
 
-bool Keyboard::wait_for_input(long long deadline_ms) {
-  for (;;) {
-    const bool background = in_background();
-    if (!background) enter_key_mode();  // taken once in the foreground
-    long long until = deadline_ms;
-    if (background) {
-      const long long look_again = monotonic_ms() + kBackgroundCheckMs;
-      if (until == kNoDeadline || until > look_again) until = look_again;
-    }
-    const int ready = wait_readable(background ? -1 : fd_, event_fd(), until);
-    // Asked after every wake, as the signal may have come with the key itself.
-    // The deadline stays: SIGCONT may come again and again.
-    TerminalEvents events = take_events();
-    const bool background_now = in_background();
-    if (!background_now) enter_key_mode();
-    if (background_ && !background_now) events.resumed = true;  // in the foreground again
-    background_ = background_now;
-    if (events.any() && hook_ != nullptr) hook_(context_, events);
-    if (!background && (ready & 1) != 0) return true;
-    if (deadline_ms != kNoDeadline && monotonic_ms() >= deadline_ms) return false;
-  }
-}
+bool Keyboard::wait_for_input(long long deadline_ms) { return wait_.wait(fd_, true, deadline_ms); }
 
 bool Keyboard::read_more() {
   if (n_ == sizeof buf_) return true;  // cannot happen: the decoder takes a full buffer

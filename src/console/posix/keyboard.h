@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
+#include "console/posix/event_wait.h"
 #include "console/posix/fd_wait.h"
 #include "console/posix/key_decoder.h"
-#include "console/posix/terminal_modes.h"
 
 namespace velundra {
 
@@ -21,10 +21,9 @@ struct Key {
 class Keyboard {
  public:
   // fd: the terminal to read keys from, or -1 when there is none. utf8: the
-  // terminal's charset is UTF-8. The waits also watch event_fd(). In the
-  // background they neither read the terminal (its keys are the shell's) nor
-  // hold anything up: they look again every kBackgroundCheckMs, take the
-  // terminal once in the foreground and tell the hook so.
+  // terminal's charset is UTF-8. The waits are EventWait's: they answer
+  // SIGCONT, SIGWINCH and the return to the foreground on the way, and read
+  // no key in the background.
   Keyboard(int fd, bool utf8) : fd_(fd), utf8_(utf8), live_(fd >= 0) {}
 
   // True when the next getch may wait for the user.
@@ -39,15 +38,9 @@ class Keyboard {
   // A second code that getch() still held is dropped.
   Key next_key();
 
-  // Called from the waits for a key (never from a signal handler) when they
-  // notice a SIGCONT or a SIGWINCH (take_events()), or that the program has
-  // come to the foreground (as resumed); the wait goes on after it, the ESC
-  // wait with its deadline kept.
-  using EventHook = void (*)(void* context, TerminalEvents events);
-  void on_events(EventHook hook, void* context) {
-    hook_ = hook;
-    context_ = context;
-  }
+  // What the waits for a key notice goes to the hook (EventWait); the wait
+  // goes on after it, the ESC wait with its deadline kept.
+  void on_events(EventWait::Hook hook, void* context) { wait_.on_events(hook, context); }
 
  private:
   bool read_more();  // false when the input has ended; true also when nothing came
@@ -64,9 +57,7 @@ class Keyboard {
   int queued_ = -1;  // the second code of a key that gives two
   unsigned char buf_[kMaxKeyBytes];
   std::size_t n_ = 0;
-  EventHook hook_ = nullptr;
-  void* context_ = nullptr;
-  bool background_ = false;  // as the last wait found it
+  EventWait wait_;
 };
 
 }  // namespace velundra

@@ -258,12 +258,20 @@ void enter_key_mode() {
 
 bool in_background() { return !finished && background_now(); }
 
+void resume_key_mode() {
+  if (finished || background_now()) return;
+  if (wanted) enter_key_mode();
+  if (key_mode_on) apply_key_modes();
+}
+
 void wait_for_foreground() {
+  bool waited = false;
   while (!finished && stop_until_foreground() == Foreground::kLater) {
+    waited = true;
     timespec pause{0, static_cast<long>(kBackgroundCheckMs) * 1000000L};
     nanosleep(&pause, nullptr);  // a SIGCONT cuts it short
   }
-  if (wanted && !background_now()) enter_key_mode();
+  if (waited || wanted) resume_key_mode();  // no SIGCONT may have come with the fg
 }
 
 void restore_terminal() {

@@ -42,8 +42,8 @@ int open_controlling_terminal();
 // processing the screen relies on (OPOST, ONLCR: a line break goes to column
 // 1), whatever `stty raw` left. TCSANOW, so keys typed ahead stay. Where the
 // program cannot be stopped (SIGTTOU ignored) it does not wait: the terminal
-// is taken by the first wait_for_foreground() or key wait that finds the
-// program in the foreground. May be called at any time after
+// is taken by the first wait_for_foreground() or wait (EventWait) that finds
+// the program in the foreground. May be called at any time after
 // open_controlling_terminal(), again harmlessly; does nothing without a
 // terminal or after restore_terminal().
 void enter_key_mode();
@@ -52,6 +52,11 @@ void enter_key_mode();
 // may still bring it to the foreground. False without a terminal, after a
 // hang-up and for a process group no shell will bring back.
 bool in_background();
+
+// For a program brought to the foreground, maybe without a SIGCONT (a
+// shell's fg of a job running in the background): key mode again where it
+// is on, or the terminal taken where key mode waits for the foreground.
+void resume_key_mode();
 
 // Before the program writes on its terminal: returns once it is in the
 // foreground, stopped by SIGTTOU until "fg" (or, where that signal is
