@@ -134,9 +134,8 @@ extern "C" void on_stop(int sig) {
   errno = saved_errno;
 }
 
-// Key mode again, and word to the main flow, which repaints.
-// The handler only applies the modes (in the foreground) and tells the main
-// flow, which repaints there, or later once in the foreground.
+// Key mode again (in the foreground only), and word to the main flow, which
+// repaints there, or once the program is in the foreground.
 extern "C" void on_continue(int) {
   const int saved_errno = errno;
   if (key_mode_on) apply_key_modes();
