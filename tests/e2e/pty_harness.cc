@@ -297,14 +297,14 @@ std::ostream& operator<<(std::ostream& out, const TerminalModes& modes) {
              << std::dec;
 }
 
-PtySession::PtySession(PtyOptions options) {
+PtySession::PtySession(PtyOptions options) : columns_(options.columns) {
   // Writes to a pipe or terminal whose reader is gone must fail, not kill
   // the test.
   ::signal(SIGPIPE, SIG_IGN);
 
   winsize size{};
   size.ws_row = kRows;
-  size.ws_col = kColumns;
+  size.ws_col = static_cast<unsigned short>(columns_);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
     throw std::runtime_error(std::string("openpty: ") + strerror(errno));
   set_cloexec(master_);
@@ -355,7 +355,7 @@ PtySession::PtySession(PtyOptions options) {
   set_cloexec(events[0]);
   set_cloexec(events[1]);
 
-  vterm_ = vterm_new(kRows, kColumns);
+  vterm_ = vterm_new(kRows, columns_);
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, VtermCallbacks::output, this);
   vscreen_ = vterm_obtain_screen(vterm_);
@@ -434,8 +434,9 @@ std::string PtySession::row(int row) const {
   std::vector<VTermScreenCell> cells(static_cast<std::size_t>(columns_));
   for (int col = 0; col < columns_; ++col) {
     VTermPos pos{row - 1, col};
-    std::memset(&cells[static_cast<std::size_t>(col)], 0, sizeof(VTermScreenCell));
-    vterm_screen_get_cell(vscreen_, pos, &cells[static_cast<std::size_t>(col)]);
+    VTermScreenCell& cell = cells[static_cast<std::size_t>(col)];
+    std::memset(&cell, 0, sizeof cell);
+    vterm_screen_get_cell(vscreen_, pos, &cell);
   }
   return cells_text(cells.data(), columns_);
 }
@@ -545,7 +546,7 @@ std::optional<int> PtySession::wait_row_starting(int from, std::string_view pref
   std::optional<int> found;
   wait_for(
       [&] {
-        for (int r = from; r <= kRows; ++r)
+        for (int r = from; r <= rows_; ++r)
           if (row(r).starts_with(prefix)) {
             found = r;
             return true;

@@ -1,7 +1,8 @@
-// The real program under a pseudo-terminal of 80x25, its screen emulated by
-// libvterm. A small stand-in for a job-control shell sits between the test
-// and the program, so that the program runs as the foreground job of its own
-// session (as it does at a real terminal) and job-control stops work.
+// The real program under a pseudo-terminal of 25 rows and 80 columns (or a
+// narrower width), its screen emulated by libvterm. A small stand-in for a
+// job-control shell sits between the test and the program, so that the
+// program runs as the foreground job of its own session (as it does at a
+// real terminal) and job-control stops work.
 #pragma once
 
 #include <sys/types.h>
@@ -86,6 +87,8 @@ struct PtyOptions {
   // The program starts with every descriptor from 3 below this number open,
   // as a parent may leave them; 0 for none.
   int open_descriptors_below = 0;
+  // The terminal's width; 80 unless a test needs a narrower one.
+  int columns = 80;
 };
 
 // Sends a signal to a process group at a steady pace from a process of its

@@ -84,7 +84,7 @@ TerminalConsole::TerminalConsole(const Charset& charset, const RunOptions& optio
       screens_(out_, screen_, tty_out_, tty_screen_, streams_.entry_on_tty,
                streams_.in_terminal && streams_.out_terminal),
       stdin_(STDIN_FILENO),
-      typed_(*this, edit_chars(), charset.is_utf8()),
+      typed_(*this, edit_chars(), charset.is_utf8(), streams_.controls),
       numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_) : stdin_),
       keys_(streams_.waits ? streams_.tty : -1, charset.is_utf8()) {
   if (streams_.waits) {
@@ -130,7 +130,7 @@ ReadResult TerminalConsole::read_number(std::int32_t& value) {
     screens_.show_given(value);
     return ReadResult::kNumber;
   }
-  screens_.flush();  // the prompt shows before the read
+  screens_.begin_read();  // the prompt shows before the read
   const unsigned before = lines_fetched();
   const ReadResult r = numbers_.read(value);
   const bool enter_shown = streams_.in_terminal && lines_fetched() != before;
