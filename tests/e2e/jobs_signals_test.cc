@@ -178,6 +178,27 @@ TEST(Resize, DrawnAgainAtEachSizeAndFollowedAfter) {
   end_with_esc(session);
 }
 
+// A resize half-way through a line: the line is drawn again after its
+// prompt, and the entry goes on at the new width.
+TEST(Resize, HalfWayThroughALine) {
+  PtySession session;
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 2)) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(3), entry_prompt(3))) << session.dump();
+  session.type("2");
+  ASSERT_TRUE(session.wait_row(entry_row(3), entry_prompt(3) + "2")) << session.dump();
+  session.settle();
+  const std::vector<std::string> before = session.screen();
+  session.resize(25, 60);
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(before, 60); }))
+      << session.dump();
+  session.type("\r");
+  ASSERT_TRUE(answer_range(session, kTypical, 4, 5)) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(5), entry_prompt(5) + "4")) << session.dump();
+  session.type("75\r");  // the sixth prompt is wider than the window: it wrapped
+  ASSERT_TRUE(session.wait_row_starting(12, "komb.:988, ")) << session.dump();
+  end_with_esc(session);
+}
+
 // Started with "&" by a parent that ignores SIGTTOU, the program cannot be
 // stopped for the terminal: it writes nothing and changes no mode in the
 // background, and takes the terminal once it is brought to the foreground,
