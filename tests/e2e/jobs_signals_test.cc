@@ -115,6 +115,33 @@ TEST(JobControl, CtrlZBgFgHalfWayThroughALine) {
   end_with_esc(session);
 }
 
+// In the background the program has something to write (its numbers came
+// down the pipe): it stops for the terminal, as with `stty tostop`, instead
+// of writing over the shell's line, and goes on with fg.
+TEST(JobControl, OutputInTheBackgroundWaitsForFg) {
+  PtyOptions options;
+  options.job_control = true;
+  options.stdin_open_pipe = true;
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0))) << session.dump();
+  session.type("\x1a");
+  ASSERT_TRUE(session.wait_stopped()) << session.dump();
+  session.shell_writes("\r\n[1]+  Stopped    velundra\r\n$ bg\r\n$ ");
+  const std::size_t mark = session.mark();
+  session.bg();
+  ASSERT_TRUE(session.wait_for([&] { return !session.stopped(); })) << session.dump();
+  session.write_stdin("523 3 7 2 9 4 75\n");
+  ASSERT_TRUE(session.wait_for([&] { return session.stops() == 2; }))
+      << "stopped for the terminal\n"
+      << session.dump();
+  EXPECT_EQ(session.output_since(mark), "") << "written in the background\n" << session.dump();
+  EXPECT_TRUE(modes_are(session, session.shell_modes(), "shell's"));
+  session.fg();
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0) + "523")) << session.dump();
+  end_with_esc(session);
+}
+
 // Numbers from a pipe that has nothing yet: Ctrl-Z and fg draw the screen
 // again at once, not when the data comes.
 TEST(JobControl, RepaintWhileThePipedNumbersHaveNotCome) {
