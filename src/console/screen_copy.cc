@@ -48,11 +48,12 @@ Sequence read_sequence(std::string_view bytes) {
 ScreenCopy::ScreenCopy(int rows, int columns, bool utf8)
     : rows_(rows > 0 ? rows : 1),
       columns_(columns > 0 ? columns : 1),
+      stride_(columns_),
       utf8_(utf8),
       cells_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_)) {}
 
 void ScreenCopy::blank_row(int row) {
-  for (int c = 0; c < columns_; ++c) at(row, c) = Cell{};
+  for (int c = 0; c < stride_; ++c) at(row, c) = Cell{};
 }
 
 void ScreenCopy::clear() {
@@ -69,7 +70,7 @@ void ScreenCopy::move(int column, int row) {
 
 void ScreenCopy::delete_line() {
   for (int r = row_; r + 1 < rows_; ++r) {
-    for (int c = 0; c < columns_; ++c) at(r, c) = at(r + 1, c);
+    for (int c = 0; c < stride_; ++c) at(r, c) = at(r + 1, c);
   }
   blank_row(rows_ - 1);
   wrap_pending_ = false;
@@ -82,9 +83,31 @@ void ScreenCopy::line_feed() {
   }
   // The last row: everything scrolls up one row.
   for (int r = 0; r + 1 < rows_; ++r) {
-    for (int c = 0; c < columns_; ++c) at(r, c) = at(r + 1, c);
+    for (int c = 0; c < stride_; ++c) at(r, c) = at(r + 1, c);
   }
   blank_row(rows_ - 1);
+}
+
+void ScreenCopy::resize(int rows, int columns) {
+  rows = rows > 0 ? rows : 1;
+  columns = columns > 0 ? columns : 1;
+  const int stride = columns > stride_ ? columns : stride_;
+  const int dropped = row_ >= rows ? row_ - rows + 1 : 0;
+  std::vector<Cell> cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride));
+  for (int r = 0; r < rows && r + dropped < rows_; ++r) {
+    for (int c = 0; c < stride_; ++c)
+      cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(stride) +
+            static_cast<std::size_t>(c)] = at(r + dropped, c);
+  }
+  cells_.swap(cells);
+  rows_ = rows;
+  columns_ = columns;
+  stride_ = stride;
+  row_ -= dropped;
+  if (column_ >= columns_) {
+    column_ = columns_ - 1;
+    wrap_pending_ = false;
+  }
 }
 
 void ScreenCopy::split_wide_at(int column) {
@@ -130,7 +153,8 @@ std::size_t ScreenCopy::control_sequence(std::string_view bytes) {
     wrap_pending_ = false;
   } else if (seq.final_byte == 'K' && seq.number == 0) {  // EL: from the cursor to the row's end
     split_wide_at(column_);
-    for (int c = column_; c < columns_; ++c) at(row_, c) = Cell{};
+    for (int c = column_; c < stride_; ++c)
+      at(row_, c) = Cell{};  // what a narrower window hides too
     wrap_pending_ = false;
   }
   return seq.length;
@@ -173,6 +197,8 @@ std::string ScreenCopy::text(int row) const {
   std::string s;
   if (row < 1 || row > rows_) return s;
   int last = columns_ - 1;
+  // A wide character whose right half a narrower window cuts off is not shown.
+  if (last + 1 < stride_ && at(row - 1, last + 1).length == 0) --last;
   while (last >= 0 && at(row - 1, last).length == 1 && at(row - 1, last).bytes[0] == ' ') --last;
   for (int c = 0; c <= last; ++c) s.append(at(row - 1, c).bytes, at(row - 1, c).length);
   return s;

@@ -27,6 +27,11 @@ class ScreenCopy {
   // sequence takes no place.
   void put(std::string_view bytes);
 
+  // The window took a new size. The rows above the cursor go first when it
+  // gets shorter, as the terminal scrolls them off; what a narrower window
+  // cuts off its rows is kept, and shows again when it grows back.
+  void resize(int rows, int columns);
+
   int column() const { return column_ + 1; }
   // A character went into the row's last column: the next one goes to the
   // start of the next row, though the cursor still stands there.
@@ -49,11 +54,11 @@ class ScreenCopy {
   };
 
   Cell& at(int row, int column) {
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(stride_) +
                   static_cast<std::size_t>(column)];
   }
   const Cell& at(int row, int column) const {
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(stride_) +
                   static_cast<std::size_t>(column)];
   }
   void blank_row(int row);
@@ -64,6 +69,7 @@ class ScreenCopy {
 
   int rows_;
   int columns_;
+  int stride_;  // the cells kept per row: the widest the window has been
   bool utf8_;
   std::vector<Cell> cells_;
   int row_ = 0;  // from 0

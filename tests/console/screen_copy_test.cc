@@ -36,6 +36,59 @@ TEST(ScreenCopy, EntryRowsAsTheTerminalShowsThem) {
   EXPECT_EQ(copy.column(), 1);
 }
 
+// A narrower window cuts the rows and a wider one shows them whole again;
+// what is written after follows the new width.
+TEST(ScreenCopy, ResizeCutsAndGrowsBack) {
+  ScreenCopy copy(5, 10, true);
+  copy.put("0123456789\nabc");
+  copy.resize(5, 4);
+  EXPECT_EQ(copy.text(1), "0123");
+  EXPECT_EQ(copy.columns(), 4);
+  EXPECT_EQ(copy.row(), 2);
+  EXPECT_EQ(copy.column(), 4);
+  copy.put("defg");  // wraps at 4 now
+  EXPECT_EQ(copy.text(2), "abcd");
+  EXPECT_EQ(copy.text(3), "efg");
+  copy.resize(5, 12);
+  EXPECT_EQ(copy.text(1), "0123456789");
+  EXPECT_EQ(copy.text(2), "abcd");
+  copy.clear();
+  copy.resize(5, 10);
+  EXPECT_EQ(copy.text(1), "") << "a cleared row keeps nothing beyond the width";
+}
+
+// A wide character cut in half by a narrower window is not shown, and an
+// erase to the row's end takes what the narrower window hides too.
+TEST(ScreenCopy, ResizeWithAWideCharacterAndAnErase) {
+  ScreenCopy copy(3, 4, true);
+  copy.put("ab\xef\xbc\x92\n0123");  // a fullwidth 2 in columns 3 and 4
+  copy.resize(3, 3);
+  EXPECT_EQ(copy.text(1), "ab");
+  copy.resize(3, 4);
+  EXPECT_EQ(copy.text(1), "ab\xef\xbc\x92");
+  copy.resize(3, 2);
+  copy.move(1, 2);
+  copy.put("\x1b[K");
+  copy.resize(3, 4);
+  EXPECT_EQ(copy.text(2), "");
+}
+
+// A shorter window loses the rows above the cursor first, as the terminal
+// scrolls them off; the cursor stays on its row's text.
+TEST(ScreenCopy, ResizeShorterKeepsTheCursorsRow) {
+  ScreenCopy copy(5, 10, true);
+  copy.put("r1\nr2\nr3\nr4\nr5");
+  copy.resize(3, 10);
+  EXPECT_EQ(copy.rows(), 3);
+  EXPECT_EQ(copy.text(1), "r3");
+  EXPECT_EQ(copy.text(3), "r5");
+  EXPECT_EQ(copy.row(), 3);
+  copy.resize(6, 10);
+  EXPECT_EQ(copy.text(1), "r3");
+  EXPECT_EQ(copy.text(4), "");
+  EXPECT_EQ(copy.row(), 3);
+}
+
 TEST(ScreenCopy, ALineBreakOnTheLastRowScrollsUp) {
   ScreenCopy copy(3, 10, true);
   copy.put("a\nb\nc\nd\n");

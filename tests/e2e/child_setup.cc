@@ -41,8 +41,9 @@ void reset_signals() {
 }
 
 void exec_program(const std::vector<std::string>& arguments,
-                  const std::vector<std::string>& changes) {
+                  const std::vector<std::string>& changes, const std::vector<int>& ignored) {
   reset_signals();
+  for (const int sig : ignored) signal(sig, SIG_IGN);
   // A program killed by SIGQUIT leaves no core file behind in the build tree.
   rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);

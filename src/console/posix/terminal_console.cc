@@ -42,6 +42,15 @@ bool takes_controls() {
   _exit(128 + SIGHUP);
 }
 
+// The size of the window standard output shows, within the copy's bounds;
+// rows and columns stay as they are where it has none.
+void window_size(int& rows, int& columns) {
+  winsize w = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_row == 0 || w.ws_col == 0) return;
+  rows = w.ws_row < kMaxRows ? w.ws_row : kMaxRows;
+  columns = w.ws_col < kMaxColumns ? w.ws_col : kMaxColumns;
+}
+
 }  // namespace
 
 TerminalConsole::Streams TerminalConsole::look_at_streams() {
@@ -56,11 +65,8 @@ TerminalConsole::Streams TerminalConsole::look_at_streams() {
   s.controls = takes_controls();
   s.rows = Screen::kRows;
   s.columns = Screen::kColumns;
-  winsize w = {};
-  if (s.out_terminal && ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_row > 0 && w.ws_col > 0) {
-    s.rows = w.ws_row < kMaxRows ? w.ws_row : kMaxRows;
-    s.columns = w.ws_col < kMaxColumns ? w.ws_col : kMaxColumns;
-  }
+  window_size(s.rows, s.columns);
+  note_output_is_terminal(s.out_terminal);
   return s;
 }
 
@@ -85,12 +91,20 @@ TerminalConsole::TerminalConsole(const Charset& charset, const RunOptions& optio
     // Keys typed from now on wait unseen for the read or the report that
     // takes them.
     enter_key_mode();
-    keys_.on_resume(&TerminalConsole::repaint, this);
+    keys_.on_events(&TerminalConsole::on_events, this);
+    stdin_.on_events(&TerminalConsole::on_events, this);
   }
 }
 
-void TerminalConsole::repaint(void* self) {
+void TerminalConsole::on_events(void* self, TerminalEvents events) {
   auto* c = static_cast<TerminalConsole*>(self);
+  if (in_background() || !c->copy_) return;  // the fg that ends it repaints
+  if (events.resized) {
+    int rows = c->copy_->rows();
+    int columns = c->copy_->columns();
+    window_size(rows, columns);
+    c->copy_->resize(rows, columns);
+  }
   c->screen_.repaint();
   c->out_.flush();
 }
