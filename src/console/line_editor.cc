@@ -2,15 +2,16 @@
 
 #include "console/char_width.h"
 #include "shared/line.h"
+#include "shared/pc_keys.h"
 
 namespace velundra {
 
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kTab = 9;
-constexpr int kBackspace = 8;
-constexpr int kDel = 0x7F;
+constexpr int kEnter = kKeyEnter;
+constexpr int kTab = kKeyTab;
+constexpr int kBackspace = kKeyBackspace;
+constexpr int kDel = kKeyDel;
 
 bool is_key(int code, int setting) { return setting >= 0 && code == setting; }
 

@@ -20,6 +20,15 @@ class ByteSource {
   virtual int next() = 0;
 };
 
+// Standard input read as it comes (a file, a pipe, a terminal in its own
+// line mode).
+class InputSource : public ByteSource {
+ public:
+  // How many reads have brought bytes so far: a terminal in line mode gives
+  // a typed line to each.
+  virtual unsigned reads() const = 0;
+};
+
 class NumberReader {
  public:
   explicit NumberReader(ByteSource& source) : source_(source) {}

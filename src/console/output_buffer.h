@@ -1,6 +1,7 @@
-// Standard output gathered in one fixed buffer and written out in large
-// pieces: a run without waits makes few write() calls however many lines it
-// prints.
+// Output gathered in one fixed buffer and handed to the system in large
+// pieces: a run without waits makes few writes however many lines it prints.
+// The buffer is the same on every system; where its bytes go, and what a
+// failed write does, is the system's sink.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +9,29 @@
 
 namespace velundra {
 
+// Where a buffer's bytes go: standard output, or the terminal the entry is
+// typed at.
+class OutputSink {
+ public:
+  // whole_pieces: a write must take whole pieces (a text, a sequence) so that
+  // it never splits a character or a sequence; a piece that does not fit then
+  // goes after what is queued. Otherwise the buffer is filled to the brim.
+  explicit OutputSink(bool whole_pieces = false) : whole_pieces_(whole_pieces) {}
+  // Writes all of bytes, or ends the program by the system's own failure
+  // path: it never returns having written less.
+  virtual void write(std::string_view bytes) = 0;
+  bool keeps_pieces_whole() const { return whole_pieces_; }
+
+ protected:
+  ~OutputSink() = default;  // never deleted through the interface
+
+ private:
+  bool whole_pieces_;
+};
+
 class OutputBuffer {
  public:
-  // Called with errno when a write fails for good; must not return.
-  using FailHandler = void (*)(int error);
-
-  OutputBuffer(int fd, FailHandler on_fail) : fd_(fd), on_fail_(on_fail) {}
+  explicit OutputBuffer(OutputSink& sink) : sink_(sink), whole_pieces_(sink.keeps_pieces_whole()) {}
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
@@ -24,17 +42,15 @@ class OutputBuffer {
   bool empty() const { return n_ == 0; }
 
   static constexpr std::size_t kCapacity = 16384;
+  static constexpr std::size_t capacity() { return kCapacity; }
 
  private:
-  int fd_;
-  FailHandler on_fail_;
+  void append_in_pieces(std::string_view bytes);
+
+  OutputSink& sink_;
+  const bool whole_pieces_;
   char buf_[kCapacity];
   std::size_t n_ = 0;
 };
-
-// The program's handler: a closed pipe or a hung-up terminal ends the program
-// at once and quietly (as SIGPIPE would); any other error is reported on
-// standard error and ends it with status 1. Restores the terminal first.
-[[noreturn]] void fail_standard_output(int error);
 
 }  // namespace velundra

@@ -2,17 +2,11 @@
 
 #include "console/char_width.h"
 #include "shared/line.h"
+#include "shared/utf8.h"
 
 namespace velundra {
 
 namespace {
-
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 1;
-}
 
 // A control sequence at the start of bytes, which begin with ESC: ESC [,
 // parameter bytes, intermediate bytes, a final byte.
@@ -183,9 +177,10 @@ void ScreenCopy::put(std::string_view bytes) {
       ++i;  // no other control character takes a place on the screen
     } else {
       std::size_t n = utf8_ ? utf8_length(b) : 1;
+      if (n == 0) n = 1;  // a stray byte takes a place of its own
       std::size_t have = 1;
       while (have < n && i + have < bytes.size() &&
-             (static_cast<unsigned char>(bytes[i + have]) & 0xC0) == 0x80)
+             utf8_continues(static_cast<unsigned char>(bytes[i + have])))
         ++have;
       put_char(bytes.substr(i, have));
       i += have;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/run_options.h"
+#include "shared/run_options.h"
 
 namespace velundra {
 

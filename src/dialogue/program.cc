@@ -18,7 +18,7 @@ int run_program() {
   c.write("Yalnız   5  a ş a m a d a   ulaşılabilecekse sayıya ulaşıyor.\n");
 
   SayilariGir();
-  c.start_key_mode();
+  c.end_entry();
 
   l = 1;
   f6(sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]);

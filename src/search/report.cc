@@ -6,13 +6,13 @@
 #include "shared/console.h"
 #include "shared/decimal.h"
 #include "shared/line.h"
+#include "shared/pc_keys.h"
 #include "shared/state.h"
 #include "solution_text/decoder.h"
 
 namespace velundra {
 
 namespace {
-constexpr int kEsc = 27;
 constexpr char kNumberHead[] = "komb.:";
 constexpr std::size_t kNumberHeadSize = sizeof kNumberHead - 1;
 constexpr std::size_t kLabelSize = 12;
@@ -58,7 +58,7 @@ void report(int o) {
 
   ++l2;
   tik();
-  if (out.getch() == kEsc) {
+  if (out.getch() == kKeyEsc) {
     Line<48> total;
     total << "ESC, Toplam " << l2 << " tane bulundu.\n";
     out.write(total.view());

@@ -41,9 +41,9 @@ class Console {
   // The clock in seconds.
   virtual std::uint32_t clock_seconds() = 0;
 
-  // The entry is over: from now on only single keys are read, so a real
-  // terminal stops echoing and waiting for whole lines. Nothing by default.
-  virtual void start_key_mode() {}
+  // The entry is over: a terminal that showed it beside a redirected output
+  // shows nothing more of the run. Nothing by default.
+  virtual void end_entry() {}
 
   // Writes what is pending, leaves the terminal as it was found and ends the
   // program with the status.

@@ -31,7 +31,7 @@ TEST(Program, BannerEntrySearchAndTotal) {
   scope->type("523\n3 7 2 9 4\n75\n");
   EXPECT_EQ(run_program(), 0);
   const std::string& out = scope->out;
-  const std::string head = kBanner + testing::typed_entry() + "<keys>" +
+  const std::string head = kBanner + testing::typed_entry() + "<entry over>" +
                            "komb.:988, (+)islem: 75+7=82 82*2=164 164+9=173 173*3=519 519+4=523 \n";
   EXPECT_EQ(out.substr(0, head.size()), head);
   const std::string tail = "\n<tik>Toplam 188 tane bulundu.\n";
@@ -48,7 +48,8 @@ TEST(Program, NoSolutionEndsWithTotalZero) {
   // Five ones and 25 reach at most 125.
   scope->type("999 1 1 1 1 1 25");
   EXPECT_EQ(run_program(), 0);
-  EXPECT_EQ(scope->out, kBanner + testing::typed_entry() + "<keys>" + "Toplam 0 tane bulundu.\n");
+  EXPECT_EQ(scope->out,
+            kBanner + testing::typed_entry() + "<entry over>" + "Toplam 0 tane bulundu.\n");
   EXPECT_EQ(scope->key_waits, 0);
 }
 

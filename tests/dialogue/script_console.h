@@ -21,7 +21,7 @@ class ScriptConsole : public FakeConsole {
     FakeConsole::sound(hz);
     out += "<tik>";
   }
-  void start_key_mode() override { out += "<keys>"; }
+  void end_entry() override { out += "<entry over>"; }
 
   // From now on numbers are read from this text, as typed on standard input.
   void type(std::string text) {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "shared/utf8.h"
+
 namespace velundra {
 
 struct Charset::Converter {
@@ -72,16 +74,9 @@ std::vector<std::string> iconv_names(std::string_view codeset) {
 // formed, at least 1: what to skip when iconv stops on it.
 std::size_t sequence_length(const char* in, std::size_t left) {
   const auto lead = static_cast<unsigned char>(in[0]);
-  std::size_t want = 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    want = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    want = 3;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    want = 4;
-  }
+  const std::size_t want = utf8_length(lead);
   std::size_t n = 1;
-  while (n < want && n < left && (static_cast<unsigned char>(in[n]) & 0xC0) == 0x80) ++n;
+  while (n < want && n < left && utf8_continues(static_cast<unsigned char>(in[n]))) ++n;
   return n;
 }
 

@@ -8,14 +8,14 @@
 
 namespace velundra {
 
-class FdByteSource : public ByteSource {
+class FdByteSource : public InputSource {
  public:
   explicit FdByteSource(int fd) : fd_(fd) {}
   int next() override;
 
   // How many reads have brought bytes so far: a terminal in line mode gives a
   // typed line to each.
-  unsigned reads() const { return reads_; }
+  unsigned reads() const override { return reads_; }
 
   // While the terminal is taken, a read waits as EventWait does and hands
   // the hook what it notices, then waits on: a pipe with no data yet does

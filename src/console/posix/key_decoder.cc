@@ -2,16 +2,19 @@
 
 #include <cstdint>
 
+#include "shared/utf8.h"
+
 namespace velundra {
 
 namespace {
 
-// PC scan codes of the keys without a character code.
-constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79;
-constexpr int kPgUp = 73, kPgDn = 81, kIns = 82, kDel = 83;
-constexpr int kF1 = 59, kF11 = 133, kF12 = 134;
-constexpr int kCtrlAt = 3;   // Ctrl-@ (the 0 byte), as a PC keyboard gives it
-constexpr int kUnknown = 0;  // a sequence we do not know: 0 and then 0
+// The PC scan codes, by the short names the tables below use.
+constexpr int kUp = kScanUp, kDown = kScanDown, kLeft = kScanLeft, kRight = kScanRight;
+constexpr int kHome = kScanHome, kEnd = kScanEnd, kPgUp = kScanPgUp, kPgDn = kScanPgDn;
+constexpr int kIns = kScanIns, kDel = kScanDel;
+constexpr int kF1 = kScanF1, kF11 = kScanF11, kF12 = kScanF12;
+constexpr int kCtrlAt = kScanCtrlAt;
+constexpr int kUnknown = kScanUnknown;
 
 // What a PC keyboard gives for a key held with Shift, Ctrl or Alt. A key with
 // no row here, or a code of 0, gives its own scan code.
@@ -243,22 +246,14 @@ DecodedKey string_sequence(const unsigned char* b, std::size_t n, int waited_ms)
   return scan(kUnknown, 2);
 }
 
-// Length of the UTF-8 character led by b, 0 when b cannot lead one.
-std::size_t utf8_length(unsigned char b) {
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
-}
-
 DecodedKey plain(const unsigned char* b, std::size_t n, int waited_ms, bool utf8) {
   const unsigned char lead = b[0];
   if (lead == '\n' || lead == '\r') return one(kKeyEnter, 1);  // Enter, with or without ICRNL
   if (lead == 0) return scan(kCtrlAt, 1);  // a 0 byte would read as the start of a scan code
-  const std::size_t len = utf8 ? utf8_length(lead) : 0;
-  if (len == 0) return one(lead, 1);
+  const std::size_t len = utf8 ? utf8_length(lead) : 1;
+  if (len <= 1) return one(lead, 1);  // ASCII, or a byte that leads no character
   std::size_t have = 1;
-  while (have < len && have < n && (b[have] & 0xC0) == 0x80) ++have;
+  while (have < len && have < n && utf8_continues(b[have])) ++have;
   if (have < len) {
     if (have == n && waited_ms < kEscWaitMs) return {};
     return one(lead, 1);  // not a whole character: the lead byte alone

@@ -10,6 +10,8 @@
 
 #include <cstddef>
 
+#include "shared/pc_keys.h"
+
 namespace velundra {
 
 // An ESC with nothing after it for this long is the ESC key itself.
@@ -19,9 +21,6 @@ inline constexpr int kEscWaitMs = 50;
 // taken as one unknown key of this many bytes; a string (OSC, DCS, ...) goes
 // on as one key up to its end, its bytes past this many dropped.
 inline constexpr std::size_t kMaxKeyBytes = 64;
-
-inline constexpr int kKeyEsc = 27;
-inline constexpr int kKeyEnter = 13;
 
 struct DecodedKey {
   std::size_t consumed = 0;  // 0: the bytes may be the start of a longer key

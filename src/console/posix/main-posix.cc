@@ -1,6 +1,7 @@
 // The program: the command line, then the real console wired to one run.
 #include "console/posix/charset.h"
-#include "console/posix/terminal_console.h"
+#include "console/posix/terminal_system.h"
+#include "console/run_console.h"
 #include "dialogue/command_line.h"
 #include "dialogue/program.h"
 #include "shared/console.h"
@@ -10,7 +11,9 @@ int main(int argc, char** argv) {
   if (const auto status = velundra::answer_command_line(argc, argv, options)) return *status;
   // The terminal's charset, as the locale names it.
   static const velundra::Charset charset = velundra::Charset::from_locale();
-  static velundra::TerminalConsole terminal(charset, options);
-  velundra::set_console(&terminal);
-  terminal.exit(velundra::run_program());
+  // Lives as long as the run: main never returns, and exit() unwinds nothing.
+  velundra::TerminalSystem terminal(charset);
+  static velundra::RunConsole console(terminal, options);
+  velundra::set_console(&console);
+  console.exit(velundra::run_program());
 }

@@ -12,9 +12,6 @@ bool write_standard_output(std::string_view bytes, unsigned long& error);
 // The same bytes on the console's screen beside a redirected standard output.
 bool write_console_screen(std::string_view bytes, unsigned long& error);
 
-// The file descriptor an OutputBuffer names the console's screen by.
-inline constexpr int kConsoleScreenFd = -2;
-
 // The console's bell, when the console is there to ring it.
 void ring_console_bell();
 

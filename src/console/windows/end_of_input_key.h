@@ -2,11 +2,13 @@
 // the Windows console's own line mode. Pure, so it is tested everywhere.
 #pragma once
 
+#include "shared/pc_keys.h"
+
 namespace velundra {
 
 class EndOfInputKey {
  public:
-  static constexpr int kCtrlZ = 0x1A;
+  static constexpr int kCtrlZ = kKeyCtrlZ;
   static constexpr int kHeld = -1;  // a Ctrl-Z waiting for the next key
 
   // What the entry's line editing gets for the next key's code: kCtrlZ for
@@ -17,13 +19,12 @@ class EndOfInputKey {
       held_ = true;
       return kHeld;
     }
-    const bool ends = held_ && code == kEnter;
+    const bool ends = held_ && code == kKeyEnter;
     held_ = false;
     return ends ? kCtrlZ : code;
   }
 
  private:
-  static constexpr int kEnter = 13;
   bool held_ = false;
 };
 

@@ -1,10 +1,12 @@
 #include "console/windows/key_event.h"
 
+#include "shared/pc_keys.h"
+
 namespace velundra {
 
 namespace {
 
-// Virtual-key codes as <windows.h> numbers them (console-win32.cc checks
+// Virtual-key codes as <windows.h> numbers them (keyboard-win32.cc checks
 // that they agree).
 constexpr std::uint16_t kVkMenu = 0x12;
 constexpr std::uint16_t kVkEscape = 0x1B;
@@ -20,22 +22,17 @@ constexpr std::uint32_t kCtrlPressed = 0x0004 | 0x0008;  // RIGHT_ and LEFT_CTRL
 
 // PC scan codes of the keys without a character, in virtual-key order from
 // PgUp (0x21) to Down (0x28).
-constexpr int kCursorScan[] = {73, 81, 79, 71, 75, 72, 77, 80};
-constexpr int kInsScan = 82, kDelScan = 83;
-constexpr int kF1Scan = 59, kF11Scan = 133;
-constexpr int kCtrlAtScan = 3;  // Ctrl-2 (the 0 character), as a PC keyboard gives it
-
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
+constexpr int kCursorScan[] = {kScanPgUp, kScanPgDn, kScanEnd,   kScanHome,
+                               kScanLeft, kScanUp,   kScanRight, kScanDown};
 
 // The scan code of a key without a character code, 0 when it is none of ours.
 int scan_code(std::uint16_t vk) {
   if (vk >= kVkPrior && vk <= kVkDown) return kCursorScan[vk - kVkPrior];
-  if (vk == kVkInsert) return kInsScan;
-  if (vk == kVkDelete) return kDelScan;
+  if (vk == kVkInsert) return kScanIns;
+  if (vk == kVkDelete) return kScanDel;
   if (vk >= kVkF1 && vk <= kVkF12) {
     const int n = vk - kVkF1;  // 0 for F1
-    return n < 10 ? kF1Scan + n : kF11Scan + (n - 10);
+    return n < 10 ? kScanF1 + n : kScanF11 + (n - 10);
   }
   return 0;
 }
@@ -44,7 +41,7 @@ KeyCodes one(int code) { return {1, {code, 0}}; }
 KeyCodes two(int scan) { return {2, {0, scan}}; }
 
 KeyCodes character(char16_t c) {
-  if (c == u'\r' || c == u'\n') return one(kEnter);  // Enter, and Ctrl-J as on a terminal
+  if (c == u'\r' || c == u'\n') return one(kKeyEnter);  // Enter, and Ctrl-J as on a terminal
   // A character beyond one UTF-16 unit comes as two events: the first half
   // is no key, the second gives the character, which is beyond U+00FF.
   if (c >= 0xD800 && c <= 0xDBFF) return {};
@@ -63,9 +60,9 @@ KeyCodes key_codes(const ConsoleEvent& e) {
   }
   if (const int scan = scan_code(e.virtual_key)) return two(scan);
   // ESC by its key: not every console gives it its character (wine's does not).
-  if (e.virtual_key == kVkEscape) return one(kEsc);
+  if (e.virtual_key == kVkEscape) return one(kKeyEsc);
   if (e.character != 0) return character(e.character);
-  if (e.virtual_key == kVk2 && (e.control_keys & kCtrlPressed) != 0) return two(kCtrlAtScan);
+  if (e.virtual_key == kVk2 && (e.control_keys & kCtrlPressed) != 0) return two(kScanCtrlAt);
   return {};  // Shift, Ctrl, Alt, the lock keys and the like
 }
 

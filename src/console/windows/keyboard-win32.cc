@@ -13,8 +13,6 @@ static_assert(VK_MENU == 0x12 && VK_ESCAPE == 0x1B && VK_PRIOR == 0x21 && VK_NEX
               VK_F1 == 0x70 && VK_F12 == 0x7B);
 static_assert(LEFT_CTRL_PRESSED == 0x0008 && RIGHT_CTRL_PRESSED == 0x0004);
 
-constexpr int kEnter = 13;
-
 ConsoleEvent event_of(const INPUT_RECORD& r) {
   ConsoleEvent e;
   switch (r.EventType) {
@@ -61,12 +59,20 @@ std::size_t utf8_of(char16_t c, char* out) {
 
 }  // namespace
 
-ConsoleKey ConsoleKeyboard::next_key() {
+KeyPress ConsoleKeyboard::press() const {
+  KeyPress key;
+  key.count = key_.codes.count;
+  key.codes[0] = key_.codes.codes[0];
+  key.codes[1] = key_.codes.codes[1];
+  key.bytes = std::string_view(key_.bytes, key_.length);
+  return key;
+}
+
+KeyPress ConsoleKeyboard::next_key() {
   if (repeats_ > 0) {
     --repeats_;
-    return held_;
+    return press();
   }
-  ConsoleKey key;
   while (live_) {
     INPUT_RECORD r;
     DWORD n = 0;
@@ -75,31 +81,19 @@ ConsoleKey ConsoleKeyboard::next_key() {
       break;
     }
     const ConsoleEvent e = event_of(r);
-    key.codes = key_codes(e);
-    if (key.codes.count == 0) continue;
-    if (key.codes.codes[0] != 0 && e.character != 0) key.length = utf8_of(e.character, key.bytes);
+    key_ = Held{};
+    key_.codes = key_codes(e);
+    if (key_.codes.count == 0) continue;
+    if (key_.codes.codes[0] != 0 && e.character != 0)
+      key_.length = utf8_of(e.character, key_.bytes);
     // A key held down may come as one event with a repeat count.
     const WORD count = r.Event.KeyEvent.wRepeatCount;
-    if (e.key_down && count > 1) {
-      held_ = key;
-      repeats_ = count - 1;
-    }
-    return key;
+    if (e.key_down && count > 1) repeats_ = count - 1;
+    return press();
   }
-  key.ended = true;
-  return key;
-}
-
-int ConsoleKeyboard::getch() {
-  if (queued_ >= 0) {
-    const int k = queued_;
-    queued_ = -1;
-    return k;
-  }
-  const ConsoleKey key = next_key();
-  if (key.ended) return kEnter;
-  if (key.codes.count == 2) queued_ = key.codes.codes[1];
-  return key.codes.codes[0];
+  KeyPress ended;
+  ended.ended = true;
+  return ended;
 }
 
 }  // namespace velundra

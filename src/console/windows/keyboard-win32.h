@@ -4,37 +4,32 @@
 
 #include <cstddef>
 
+#include "console/keyboard.h"
 #include "console/windows/key_event.h"
 
 namespace velundra {
 
-struct ConsoleKey {
-  KeyCodes codes;
-  char bytes[4] = {};  // the character as UTF-8; empty for keys without one
-  std::size_t length = 0;
-  bool ended = false;  // the console's input can no longer be read
-};
-
-class ConsoleKeyboard {
+class ConsoleKeyboard final : public SystemKeyboard {
  public:
   // input: the console's input (a HANDLE), or null when keys do not wait.
   explicit ConsoleKeyboard(void* input) : input_(input), live_(input != nullptr) {}
 
-  // True when the next getch may wait for the user.
-  bool may_wait() const { return live_ && queued_ < 0 && repeats_ == 0; }
-
-  // The next key code. Without a console, or once its input fails, it
-  // returns Enter at once.
-  int getch();
-
-  // The next whole key.
-  ConsoleKey next_key();
+  // The next whole key. Without a console, or once its input fails, an ended
+  // key at once.
+  KeyPress next_key() override;
+  bool may_wait() const override { return live_ && repeats_ == 0; }
 
  private:
+  struct Held {
+    KeyCodes codes;
+    char bytes[4] = {};  // the character as UTF-8; empty for keys without one
+    std::size_t length = 0;
+  };
+  KeyPress press() const;
+
   void* input_;
   bool live_;
-  int queued_ = -1;  // the second code of a key that gives two
-  ConsoleKey held_;  // a key held down, given again repeats_ more times
+  Held key_;  // the last key, given again repeats_ more times while held down
   int repeats_ = 0;
 };
 

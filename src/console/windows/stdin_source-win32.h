@@ -9,22 +9,20 @@
 
 namespace velundra {
 
-class StdinSource : public ByteSource {
+class StdinSource : public InputSource {
  public:
   StdinSource();
   int next() override;
 
-  // Standard input is the console: its lines are echoed, their Enter included.
-  bool is_console() const { return console_; }
   // How many reads have brought bytes so far: the console gives one line a read.
-  unsigned reads() const { return reads_; }
+  unsigned reads() const override { return reads_; }
 
  private:
   bool fill();  // false once the input has ended
   bool read_console_line();
 
   void* handle_;
-  bool console_ = false;
+  bool console_ = false;  // standard input is the console: it echoes its lines
   bool ended_ = false;
   unsigned reads_ = 0;
   unsigned char buf_[4096];

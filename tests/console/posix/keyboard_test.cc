@@ -16,7 +16,7 @@ namespace {
 
 using testing::Pipe;
 
-std::vector<int> keys(Keyboard& k, int n) {
+std::vector<int> keys(KeyReader& k, int n) {
   std::vector<int> v;
   for (int i = 0; i < n; ++i) v.push_back(k.getch());
   return v;
@@ -24,7 +24,8 @@ std::vector<int> keys(Keyboard& k, int n) {
 
 TEST(Keyboard, KeysArriveDecodedAndTwoCodeKeysComeInTurn) {
   Pipe p;
-  Keyboard k(p.read_end(), true);
+  Keyboard board(p.read_end(), true);
+  KeyReader k(board);
   p.put("a\x1b[A\n\xc3\xa7\x1b[24~");
   EXPECT_EQ(keys(k, 7), (std::vector<int>{'a', 0, 72, 13, 0xE7, 0, 134}));
 }
@@ -32,7 +33,8 @@ TEST(Keyboard, KeysArriveDecodedAndTwoCodeKeysComeInTurn) {
 // The writer keeps the pipe open and sends nothing more: the ESC stands alone.
 TEST(Keyboard, LoneEscIsEsc) {
   Pipe p;
-  Keyboard k(p.read_end(), true);
+  Keyboard board(p.read_end(), true);
+  KeyReader k(board);
   p.put("\x1b");
   EXPECT_EQ(k.getch(), 27);
   p.put("x");
@@ -43,7 +45,8 @@ TEST(Keyboard, LoneEscIsEsc) {
 // the key after it is itself.
 TEST(Keyboard, LongStringIsOneKey) {
   Pipe p;
-  Keyboard k(p.read_end(), true);
+  Keyboard board(p.read_end(), true);
+  KeyReader k(board);
   p.put("\x1b]11;rgb:" + std::string(500, 'f'));
   p.put(std::string(500, 'f') + "\x1b");
   p.put("\\x\x1bP" + std::string(300, 'q') + "\ay");
@@ -72,7 +75,8 @@ TEST(Keyboard, LoneEscUnderASignalEvery5ms) {
   sigemptyset(&tick.sa_mask);
   ASSERT_EQ(sigaction(SIGALRM, &tick, &old), 0);
   Pipe p;
-  Keyboard k(p.read_end(), true);
+  Keyboard board(p.read_end(), true);
+  KeyReader k(board);
   p.put("\x1b");
   ticks = 0;
   const itimerval every_5ms{{0, 5000}, {0, 5000}};
@@ -88,7 +92,8 @@ TEST(Keyboard, LoneEscUnderASignalEvery5ms) {
 
 TEST(Keyboard, PrefixLeftUnfinishedIsNotEsc) {
   Pipe p;
-  Keyboard k(p.read_end(), true);
+  Keyboard board(p.read_end(), true);
+  KeyReader k(board);
   p.put("\x1b[");
   EXPECT_EQ(keys(k, 2), (std::vector<int>{0, 0}));
 }
@@ -99,7 +104,8 @@ TEST(Keyboard, EndedInputGivesEnterWithoutReading) {
   Pipe p;
   const int fd = dup(p.read_end());
   ASSERT_GE(fd, 0);
-  Keyboard k(fd, true);
+  Keyboard board(fd, true);
+  KeyReader k(board);
   p.put("q");
   p.close_write();
   EXPECT_EQ(k.getch(), 'q');
@@ -119,14 +125,16 @@ TEST(Keyboard, EndedInputGivesEnterWithoutReading) {
 
 TEST(Keyboard, EndInTheMiddleOfASequenceGivesItWhole) {
   Pipe p;
-  Keyboard k(p.read_end(), true);
+  Keyboard board(p.read_end(), true);
+  KeyReader k(board);
   p.put("\x1b[1");
   p.close_write();
   EXPECT_EQ(keys(k, 3), (std::vector<int>{0, 0, 13}));
 }
 
 TEST(Keyboard, NoTerminalNeverWaits) {
-  Keyboard k(-1, true);
+  Keyboard board(-1, true);
+  KeyReader k(board);
   EXPECT_FALSE(k.may_wait());
   EXPECT_EQ(keys(k, 3), (std::vector<int>{13, 13, 13}));
 }
@@ -134,7 +142,8 @@ TEST(Keyboard, NoTerminalNeverWaits) {
 // Whole keys come with the bytes they were sent as.
 TEST(Keyboard, NextKeyGivesTheBytesOfEachKey) {
   Pipe p;
-  Keyboard k(p.read_end(), true);
+  Keyboard board(p.read_end(), true);
+  KeyReader k(board);
   p.put("a\xc3\xa7\x1b[15~\r");
   p.close_write();
   struct Expected {
@@ -144,19 +153,20 @@ TEST(Keyboard, NextKeyGivesTheBytesOfEachKey) {
   const Expected expected[] = {
       {"a", {'a'}}, {"\xc3\xa7", {0xE7}}, {"\x1b[15~", {0, 63}}, {"\r", {13}}};
   for (const Expected& e : expected) {
-    const Key key = k.next_key();
+    const KeyPress key = k.next_key();
     ASSERT_FALSE(key.ended);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.bytes), key.length), e.bytes);
-    EXPECT_EQ(std::vector<int>(key.decoded.codes, key.decoded.codes + key.decoded.count), e.codes);
+    EXPECT_EQ(std::string(key.bytes), e.bytes);
+    EXPECT_EQ(std::vector<int>(key.codes, key.codes + key.count), e.codes);
   }
-  const Key end = k.next_key();
+  const KeyPress end = k.next_key();
   EXPECT_TRUE(end.ended);
-  EXPECT_EQ(end.length, 0u);
+  EXPECT_EQ(end.bytes.size(), 0u);
 }
 
 TEST(Keyboard, SingleByteCharsetGivesBytes) {
   Pipe p;
-  Keyboard k(p.read_end(), false);
+  Keyboard board(p.read_end(), false);
+  KeyReader k(board);
   p.put("\xc3\xa7");
   EXPECT_EQ(keys(k, 2), (std::vector<int>{0xC3, 0xA7}));
 }

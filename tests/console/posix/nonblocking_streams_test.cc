@@ -11,6 +11,7 @@
 #include "console/output_buffer.h"
 #include "console/posix/fd_byte_source.h"
 #include "console/posix/fd_pair.h"
+#include "console/posix/fd_sink.h"
 
 namespace velundra {
 namespace {
@@ -49,7 +50,8 @@ TEST(NonBlockingOutput, EveryByteArrives) {
   const pid_t writer = fork();
   if (writer == 0) {
     p.close_read();
-    OutputBuffer out(p.write_end(), [](int) { _exit(3); });
+    FdSink sink(p.write_end(), [](int) { _exit(3); });
+    OutputBuffer out(sink);
     for (int i = 0; i < kLines; ++i) out.append(line);
     out.flush();
     _exit(0);

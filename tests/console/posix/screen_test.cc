@@ -11,6 +11,7 @@
 
 #include "console/output_buffer.h"
 #include "console/posix/fd_pair.h"
+#include "console/posix/fd_sink.h"
 
 namespace velundra {
 namespace {
@@ -24,7 +25,8 @@ template <typename Ops>
 std::string output(bool terminal, Ops ops) {
   Pipe p;
   {
-    OutputBuffer out(p.write_end(), must_not_fail);
+    FdSink sink(p.write_end(), must_not_fail);
+    OutputBuffer out(sink);
     Screen screen(out, terminal);
     ops(screen);
     out.flush();
@@ -113,7 +115,8 @@ TEST(Screen, PositionsOffTheScreenAreIgnored) {
 TEST(OutputBuffer, WritesOnlyWhenFullOrFlushed) {
   Pipe p;
   fcntl(p.read_end(), F_SETFL, O_NONBLOCK);
-  OutputBuffer out(p.write_end(), must_not_fail);
+  FdSink sink(p.write_end(), must_not_fail);
+  OutputBuffer out(sink);
   const std::string line(100, 'r');
   std::size_t written = 0;
   char buf[OutputBuffer::kCapacity * 2];
@@ -138,7 +141,8 @@ TEST(OutputBuffer, LongTextIsCutIntoBufferfuls) {
   unlink(name);
   const std::string text(OutputBuffer::kCapacity * 2 + 17, 'x');
   {
-    OutputBuffer out(fd, must_not_fail);
+    FdSink sink(fd, must_not_fail);
+    OutputBuffer out(sink);
     out.append(text);
     out.flush();
   }
@@ -155,7 +159,8 @@ TEST(OutputBufferDeathTest, WriteErrorIsReportedAndFails) {
   if (full < 0) GTEST_SKIP() << "no /dev/full";
   EXPECT_EXIT(
       {
-        OutputBuffer out(full, fail_standard_output);
+        FdSink sink(full, fail_standard_output);
+        OutputBuffer out(sink);
         out.append("Toplam 0 tane bulundu.\n");
         out.flush();
       },
@@ -172,7 +177,8 @@ TEST(OutputBufferDeathTest, ClosedPipeEndsQuietly) {
         sigemptyset(&pipe_only);
         sigaddset(&pipe_only, SIGPIPE);
         sigprocmask(SIG_BLOCK, &pipe_only, nullptr);
-        OutputBuffer out(p.write_end(), fail_standard_output);
+        FdSink sink(p.write_end(), fail_standard_output);
+        OutputBuffer out(sink);
         out.append("komb.:1\n");
         out.flush();
       },
@@ -187,7 +193,8 @@ TEST(OutputBufferDeathTest, ClosedPipeWithSigpipeIgnoredIsAFailedWrite) {
         Pipe p;
         p.close_read();
         std::signal(SIGPIPE, SIG_IGN);
-        OutputBuffer out(p.write_end(), fail_standard_output);
+        FdSink sink(p.write_end(), fail_standard_output);
+        OutputBuffer out(sink);
         out.append("komb.:1\n");
         out.flush();
       },

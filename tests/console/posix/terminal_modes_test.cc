@@ -315,9 +315,10 @@ TEST_F(PtyTest, KeyWaitCallsTheResumeHookThenGoesOn) {
     if (fd < 0 || ioctl(fd, TIOCSCTTY, 0) != 0) _exit(90);
     if (open_controlling_terminal() < 0) _exit(91);
     enter_key_mode();
-    Keyboard keys(open_controlling_terminal(), true);
+    Keyboard board(open_controlling_terminal(), true);
+    KeyReader keys(board);
     static int hooks = 0;
-    keys.on_events([](void*, TerminalEvents events) { hooks += events.resumed ? 1 : 0; }, nullptr);
+    board.on_events([](void*, TerminalEvents events) { hooks += events.resumed ? 1 : 0; }, nullptr);
     (void)!write(ready[1], "r", 1);
     const int key = keys.getch();
     restore_terminal();

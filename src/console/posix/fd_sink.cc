@@ -1,32 +1,22 @@
+#include "console/posix/fd_sink.h"
+
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
-#include "console/output_buffer.h"
 #include "console/posix/fd_wait.h"
 #include "console/posix/terminal_modes.h"
 
 namespace velundra {
 
-void OutputBuffer::append(std::string_view bytes) {
-  while (!bytes.empty()) {
-    if (n_ == kCapacity) flush();
-    const std::size_t room = kCapacity - n_;
-    const std::size_t k = bytes.size() < room ? bytes.size() : room;
-    std::memcpy(buf_ + n_, bytes.data(), k);
-    n_ += k;
-    bytes.remove_prefix(k);
-  }
-}
-
-void OutputBuffer::flush() {
+void FdSink::write(std::string_view bytes) {
   // Nothing goes on the terminal while the program is in its background.
-  if (n_ > 0 && fd_ == STDOUT_FILENO && output_is_terminal()) wait_for_foreground();
+  if (fd_ == STDOUT_FILENO && output_is_terminal()) wait_for_foreground();
   std::size_t done = 0;
-  while (done < n_) {
-    const ssize_t w = ::write(fd_, buf_ + done, n_ - done);
+  while (done < bytes.size()) {
+    const ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (w < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -34,19 +24,17 @@ void OutputBuffer::flush() {
         wait_writable(fd_);
         continue;
       }
-      const int error = errno;
-      n_ = 0;  // nothing of it is written again, not even by the handler's exit
-      on_fail_(error);
+      on_fail_(errno);
       return;
     }
     done += static_cast<std::size_t>(w);
   }
-  n_ = 0;
 }
 
 void fail_standard_output(int error) {
   restore_terminal();
   struct sigaction pipe_action = {};
+  // Cannot fail for SIGPIPE; the handler found stays zero (SIG_DFL) if it did.
   sigaction(SIGPIPE, nullptr, &pipe_action);
   // Ignored at start (we never ignore it ourselves), SIGPIPE stays ignored:
   // the closed pipe is a failed write like any other.
@@ -64,10 +52,16 @@ void fail_standard_output(int error) {
   if (error == EIO && output_is_terminal()) _exit(128 + SIGHUP);
   constexpr char kHead[] = "velundra: cannot write standard output: ";
   const char* why = std::strerror(error);
+  // Standard error is the last place left to say it: nothing to do if it fails.
   (void)!::write(STDERR_FILENO, kHead, sizeof kHead - 1);
   (void)!::write(STDERR_FILENO, why, std::strlen(why));
   (void)!::write(STDERR_FILENO, "\n", 1);
   _exit(1);
+}
+
+void fail_terminal(int) {
+  restore_terminal();
+  _exit(128 + SIGHUP);
 }
 
 }  // namespace velundra

@@ -1,0 +1,17 @@
+#include "console/keyboard.h"
+
+namespace velundra {
+
+int KeyReader::getch() {
+  if (queued_ >= 0) {
+    const int k = queued_;
+    queued_ = -1;
+    return k;
+  }
+  const KeyPress key = keys_.next_key();
+  if (key.ended) return kKeyEnter;
+  if (key.count == 2) queued_ = key.codes[1];
+  return key.codes[0];
+}
+
+}  // namespace velundra

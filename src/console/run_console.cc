@@ -1,0 +1,100 @@
+#include "console/run_console.h"
+
+#include <cstdlib>
+
+namespace velundra {
+
+RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
+    : system_(system),
+      options_(options),
+      streams_(*system.parts().streams),
+      copy_(streams_.out_terminal ? std::optional<ScreenCopy>(std::in_place, streams_.rows,
+                                                              streams_.columns, streams_.utf8)
+                                  : std::nullopt),
+      out_(*system.parts().standard_output),
+      screen_(out_, streams_.out_terminal && streams_.controls, copy_ ? &*copy_ : nullptr),
+      // Without a terminal of its own the mirror is never written.
+      mirror_out_(system.parts().entry_terminal != nullptr ? *system.parts().entry_terminal
+                                                           : *system.parts().standard_output),
+      mirror_(mirror_out_, streams_.controls),
+      screens_(out_, screen_, mirror_out_, mirror_, streams_.entry_mirrored,
+               streams_.in_terminal && streams_.out_terminal),
+      typed_(*this, streams_.edit_keys, streams_.utf8, streams_.line_controls),
+      numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_)
+                                    : *system.parts().standard_input),
+      keys_(*system.parts().keyboard),
+      input_(*system.parts().standard_input) {
+  if (streams_.waits) system_.enter_key_mode(*this);
+}
+
+void RunConsole::write(std::string_view text) {
+  // Report lines are pure ASCII and go out as they are; only the Turkish
+  // texts of the banner and the entry may need another charset.
+  screens_.write(streams_.utf8 ? text : system_.in_charset(text, converted_));
+}
+
+unsigned RunConsole::lines_fetched() const {
+  return streams_.typed_entry ? typed_.lines() : input_.reads();
+}
+
+ReadResult RunConsole::read_number(std::int32_t& value) {
+  if (numbers_given_ < options_.number_count) {
+    // A number from the command line, shown after its prompt as if typed.
+    value = options_.numbers[numbers_given_++];
+    screens_.show_given(value);
+    return ReadResult::kNumber;
+  }
+  screens_.begin_read();  // the prompt shows before the read
+  const unsigned before = lines_fetched();
+  const ReadResult r = numbers_.read(value);
+  const bool enter_shown = streams_.in_terminal && lines_fetched() != before;
+  screens_.show_read(r == ReadResult::kEnded ? std::string_view() : numbers_.taken(), enter_shown);
+  return r;
+}
+
+bool RunConsole::next_key(TypedKey& key) {
+  out_.flush();
+  for (;;) {
+    key_ = keys_.next_key();
+    if (key_.ended) return false;
+    const int code = system_.entry_code(key_.codes[0]);
+    if (code == ConsoleSystem::kHeldKey) continue;
+    key.code = code;
+    // A code the system put in the key's place comes without the key's bytes.
+    key.bytes = code == key_.codes[0] ? key_.bytes : std::string_view();
+    return true;
+  }
+}
+
+void RunConsole::show(std::string_view echo) {
+  screen_.write(echo);
+  out_.flush();
+}
+
+int RunConsole::getch() {
+  // Nothing waits where output does not reach the terminal: every report is
+  // answered at once, as by Enter.
+  if (!streams_.waits) return kKeyEnter;
+  if (keys_.may_wait()) out_.flush();
+  return keys_.getch();
+}
+
+void RunConsole::delay(int ms) {
+  if (!streams_.waits || ms <= 0) return;  // nothing waits: the click takes no time
+  out_.flush();                            // the report line shows before its click
+  system_.tone(options_.quiet ? 0 : tone_hz_, ms);
+}
+
+void RunConsole::repaint() {
+  if (!copy_) return;
+  screen_.repaint();
+  out_.flush();
+}
+
+void RunConsole::exit(int status) {
+  screens_.flush();
+  system_.end(status);
+  std::abort();  // end() never returns; this says so where the call is virtual
+}
+
+}  // namespace velundra

@@ -1,0 +1,37 @@
+// The console's output as an output buffer's sink: standard output, or the
+// console's screen beside a redirected standard output (console_output-win32.h
+// writes either). Every append is a whole piece (a text, a sequence), so a
+// write to the console never splits a character or a sequence.
+#pragma once
+
+#include <string_view>
+
+#include "console/output_buffer.h"
+
+namespace velundra {
+
+class ConsoleSink : public OutputSink {
+ public:
+  enum class Target { kStandardOutput, kConsoleScreen };
+  // Called with GetLastError()'s code when a write fails; must not return.
+  using FailHandler = void (*)(int error);
+
+  ConsoleSink(Target target, FailHandler on_fail)
+      : OutputSink(true), target_(target), on_fail_(on_fail) {}
+  void write(std::string_view bytes) override;
+
+ private:
+  Target target_;
+  FailHandler on_fail_;
+};
+
+// Standard output's failure path: a reader that went away (more, a closed
+// pipe) ends the program quietly; any other error is reported on standard
+// error. Either way with status 1, the console restored first.
+[[noreturn]] void fail_standard_output(int error);
+
+// The failure path of the console's screen beside a redirected output: the
+// console has gone, so the run ends.
+[[noreturn]] void fail_console_screen(int error);
+
+}  // namespace velundra
