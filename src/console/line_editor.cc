@@ -1,6 +1,7 @@
 #include "console/line_editor.h"
 
 #include "console/char_width.h"
+#include "console/ecma48.h"
 #include "shared/line.h"
 #include "shared/pc_keys.h"
 
@@ -20,7 +21,7 @@ bool is_text(int code) { return (code >= 0x20 && code < 0x7F) || code >= 0xA0; }
 
 void add_control(std::string& echo, int n, char final_byte) {
   Line<16> sequence;
-  sequence << "\x1b[" << n << std::string_view(&final_byte, 1);
+  sequence << ecma48::kCsi << n << std::string_view(&final_byte, 1);
   echo += sequence.view();
 }
 
@@ -53,8 +54,8 @@ void LineEditor::append(std::string_view text, int width, std::string& echo) {
 
 void LineEditor::move_to(int row, int column, std::string& echo) {
   echo += '\r';
-  if (row < row_) add_control(echo, row_ - row, 'A');
-  add_control(echo, column, 'G');
+  if (row < row_) add_control(echo, row_ - row, ecma48::kCursorUp);
+  add_control(echo, column, ecma48::kCursorColumn);
   row_ = row;
   column_ = column;
 }
@@ -75,7 +76,7 @@ void LineEditor::erase_one(std::string& echo) {
     // On the row above, or in the last column with a wrap pending, where a
     // backspace is not the same on every terminal.
     move_to(erased.row, erased.column, echo);
-    echo += "\x1b[K";
+    echo += ecma48::kEraseToRowEnd;
   }
   // The cursor goes where the next character will: after the one before, or
   // on the row above when a wide character left that row's last column.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/ecma48.h"
 #include "shared/line.h"
 
 namespace velundra {
@@ -9,15 +10,15 @@ namespace velundra {
 void Screen::clrscr() {
   // ED 2 (erase the whole display), then CUP (cursor home). No alternate
   // screen: what the run printed stays in the terminal's scrollback.
-  if (terminal_) out_.append("\x1b[2J\x1b[H");
+  if (terminal_) out_.append(ecma48::kClearAndHome);
   if (terminal_ && copy_ != nullptr) copy_->clear();
 }
 
 void Screen::gotoxy(int column, int row) {
   if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
   if (terminal_) {
-    Line<16> cup;  // CUP: ESC [ row ; column H
-    cup << "\x1b[" << row << ";" << column << "H";
+    Line<16> cup;
+    ecma48::cursor_position(cup, row, column);
     out_.append(cup.view());
     if (copy_ != nullptr) copy_->move(column, row);
   } else if (column == 1 && !at_line_start_) {
@@ -27,7 +28,7 @@ void Screen::gotoxy(int column, int row) {
 
 void Screen::delline() {
   if (!terminal_) return;
-  out_.append("\x1b[M");  // DL: delete the cursor's line, the rest move up
+  out_.append(ecma48::kDeleteLine);  // the rows below move up
   if (copy_ != nullptr) copy_->delete_line();
 }
 
@@ -55,10 +56,6 @@ void Screen::show_answer(std::string_view taken, bool echoed, bool enter_shown) 
 
 void Screen::repaint() {
   if (terminal_ && copy_ != nullptr) out_.append(copy_->draw());
-}
-
-void Screen::after_input(bool enter_echoed) {
-  if ((!terminal_ || !enter_echoed) && !at_line_start_) write("\n");
 }
 
 }  // namespace velundra

@@ -1,5 +1,5 @@
 // The screen operations over standard output. On a terminal they are ECMA-48
-// control sequences; into a file or pipe no control sequence is written and
+// control sequences (ecma48.h); into a file or pipe none is written and
 // a move to column 1 starts a new line, so a transcript reads line by line.
 #pragma once
 
@@ -24,12 +24,6 @@ class Screen {
   void gotoxy(int column, int row);  // off the 80 x 25 screen: ignored
   void delline();
   void write(std::string_view bytes);  // already in the terminal's charset
-
-  // A number was read. When the terminal echoed the Enter that ended its
-  // line, the cursor already stands at the start of the next row; otherwise
-  // (input ended, input from a file, a transcript) the line break is
-  // written here, so what follows the prompt goes below it.
-  void after_input(bool enter_echoed);
 
   // After a read: what it took, as it was written, where no echo showed it
   // (control bytes and bytes beyond ASCII as '?'), then

@@ -1,6 +1,7 @@
 #include "console/screen_copy.h"
 
 #include "console/char_width.h"
+#include "console/ecma48.h"
 #include "shared/line.h"
 #include "shared/utf8.h"
 
@@ -139,13 +140,13 @@ std::size_t ScreenCopy::control_sequence(std::string_view bytes) {
   const Sequence seq = read_sequence(bytes);
   if (!seq.plain) return seq.length;
   const int count = seq.number == 0 ? 1 : seq.number;
-  if (seq.final_byte == 'A') {  // CUU
+  if (seq.final_byte == ecma48::kCursorUp) {
     row_ = row_ > count ? row_ - count : 0;
     wrap_pending_ = false;
-  } else if (seq.final_byte == 'G') {  // CHA
+  } else if (seq.final_byte == ecma48::kCursorColumn) {
     column_ = count < columns_ ? count - 1 : columns_ - 1;
     wrap_pending_ = false;
-  } else if (seq.final_byte == 'K' && seq.number == 0) {  // EL: from the cursor to the row's end
+  } else if (seq.final_byte == ecma48::kEraseInLine && seq.number == 0) {  // to the row's end
     split_wide_at(column_);
     for (int c = column_; c < stride_; ++c)
       at(row_, c) = Cell{};  // what a narrower window hides too
@@ -171,7 +172,7 @@ void ScreenCopy::put(std::string_view bytes) {
       if (column_ > 0 && !wrap_pending_) --column_;
       wrap_pending_ = false;
       ++i;
-    } else if (b == 0x1B) {
+    } else if (b == ecma48::kEsc) {
       i += control_sequence(bytes.substr(i));
     } else if (b < 0x20 || b == 0x7F) {
       ++i;  // no other control character takes a place on the screen
@@ -202,12 +203,12 @@ std::string ScreenCopy::text(int row) const {
 std::string ScreenCopy::draw() const {
   // ED 2 and CUP home, then each row that holds something at its CUP, then
   // CUP to where the cursor was.
-  std::string s = "\x1b[2J\x1b[H";
+  std::string s(ecma48::kClearAndHome);
   for (int r = 1; r <= rows_; ++r) {
     const std::string row = text(r);
     if (row.empty()) continue;
     Line<24> cup;
-    cup << "\x1b[" << r << ";1H";
+    ecma48::cursor_position(cup, r, 1);
     s += cup.view();
     s += row;
   }
@@ -216,7 +217,7 @@ std::string ScreenCopy::draw() const {
   int last = column_;
   if (wrap_pending_ && last > 0 && at(row_, last).length == 0) --last;
   Line<24> cup;
-  cup << "\x1b[" << row() << ";" << last + 1 << "H";
+  ecma48::cursor_position(cup, row(), last + 1);
   s += cup.view();
   if (wrap_pending_) s.append(at(row_, last).bytes, at(row_, last).length);
   return s;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "dialogue/entry_ranges.h"
+
 #ifndef VELUNDRA_VERSION
 #error "VELUNDRA_VERSION is set by the build"
 #endif
@@ -55,8 +57,6 @@ bool parse_number(std::string_view text, std::int32_t& value) {
   return true;
 }
 
-bool outside(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v < lo || v > hi; }
-
 // The number at `index` (0 the target, 1 to 5 the digits, 6 the sixth) is
 // one the entry takes, 0 drawing it; otherwise what it must be.
 std::string_view range_problem(std::size_t index, std::int32_t v) {
@@ -64,9 +64,9 @@ std::string_view range_problem(std::size_t index, std::int32_t v) {
       "digit 1 must be from 0 to 9", "digit 2 must be from 0 to 9", "digit 3 must be from 0 to 9",
       "digit 4 must be from 0 to 9", "digit 5 must be from 0 to 9"};
   if (index == 0)
-    return v != 0 && outside(v, 100, 999) ? "the target must be 0 or from 100 to 999" : "";
-  if (index <= 5) return outside(v, 0, 9) ? kDigits[index - 1] : "";
-  return v != 0 && outside(v, 25, 100) ? "the sixth number must be 0 or from 25 to 100" : "";
+    return v != 0 && !kTargetRange.holds(v) ? "the target must be 0 or from 100 to 999" : "";
+  if (index <= 5) return v != 0 && !kDigitRange.holds(v) ? kDigits[index - 1] : "";
+  return v != 0 && !kSixthRange.holds(v) ? "the sixth number must be 0 or from 25 to 100" : "";
 }
 
 // The line on standard error: the problem, put together from its parts, and

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dialogue/entry_ranges.h"
 #include "dialogue/generator.h"
 #include "shared/console.h"
 #include "shared/line.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr int kTargetRow = 4;
 constexpr int kFirstDigitRow = 6;
 constexpr int kSixthRow = 11;
-
-bool outside(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v < lo || v > hi; }
 
 // One read into the number's variable. Once the input has ended nothing can
 // replace an out-of-range entry, so it is drawn like a 0 instead of being
@@ -35,7 +34,7 @@ void write_on_row(int row, std::string_view text) {
 }
 
 void enter_target() {
-  while (outside(usayi, 100, 999)) {
+  while (!kTargetRange.holds(usayi)) {
     write_on_row(kTargetRow, "Ulasilmasi gereken 3 basamaklı sayı (rasgele için 0 girin):");
     read_into(usayi);
     if (usayi == 0) {
@@ -51,7 +50,7 @@ void enter_target() {
 void enter_digit(std::int32_t j) {
   std::int32_t& v = sayi[j - 1];
   const int row = kFirstDigitRow + static_cast<int>(j) - 1;
-  while (outside(v, 1, 9)) {
+  while (!kDigitRange.holds(v)) {
     Line<64> prompt;
     prompt << j << " . rakamı girin (rasgele için 0 girin):";
     write_on_row(row, prompt.view());
@@ -67,7 +66,7 @@ void enter_digit(std::int32_t j) {
 
 void enter_sixth() {
   std::int32_t& v = sayi[5];
-  while (outside(v, 25, 100)) {
+  while (!kSixthRange.holds(v)) {
     write_on_row(kSixthRow,
                  "6. sayıyı girin (25,40,50,60,75,90,100 gibi birşey) (rasgele için 0 girin):");
     read_into(v);

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "console/string_source.h"
+#include "support/param_name.h"
 
 namespace velundra {
 namespace {
+
+using testing::PrintTo;
 
 using testing::StringSource;
 
@@ -62,8 +65,6 @@ const Case kCases[] = {
     {"wrapping digits are not taken mod 2^32", "4294967297\n", {{N, kMax}}},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 class NumberReaderTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NumberReaderTest, ReadsAsScanfLd) {
@@ -79,13 +80,7 @@ TEST_P(NumberReaderTest, ReadsAsScanfLd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumberReaderTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string n;
-                           for (const char ch : std::string(info.param.name)) {
-                             n += (ch == ' ' || ch == ',' || ch == '^' || ch == '-') ? '_' : ch;
-                           }
-                           return n;
-                         });
+                         testing::ParamName());
 
 // Once the input has ended every later read finds that too, without asking
 // the source again and again for bytes it cannot have.

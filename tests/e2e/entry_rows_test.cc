@@ -12,9 +12,12 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "support/param_name.h"
 
 namespace velundra::e2e {
 namespace {
+
+using testing::PrintTo;
 
 std::string entered(int k, const std::string& typed) { return entry_prompt(k) + typed; }
 
@@ -57,8 +60,6 @@ struct NarrowCase {
   std::vector<std::string> rows;  // from there down, then the row the Enter went to
   int first_line_row;             // the run's first line after the entry
 };
-
-void PrintTo(const NarrowCase& c, std::ostream* out) { *out << c.name; }
 
 Puzzle with_sixth(long sixth) { return {523, 3, 7, 2, 9, 4, sixth}; }
 
@@ -145,7 +146,7 @@ TEST_P(NarrowTerminal, ALineWrapsAsTheTerminalWrapsItAndIsTakenWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, NarrowTerminal, ::testing::ValuesIn(kNarrowCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::ParamName());
 
 // A line that ends in the row's last column leaves the terminal waiting to
 // wrap; drawn again after Ctrl-Z and fg the screen must wait the same way, or
@@ -206,8 +207,6 @@ struct EmptyEnterCase {
   std::string typed;
 };
 
-void PrintTo(const EmptyEnterCase& c, std::ostream* out) { *out << c.name; }
-
 class EmptyEnter : public ::testing::TestWithParam<EmptyEnterCase> {};
 
 TEST_P(EmptyEnter, TheCursorStaysAfterThePrompt) {
@@ -230,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EmptyEnterCase{"AtTheTarget", "\r523\r3\r7\r2\r9\r4\r75\r"},
                       EmptyEnterCase{"AtTheFirstDigit", "523\r\r3\r7\r2\r9\r4\r75\r"},
                       EmptyEnterCase{"TwiceAtTheSixth", "523\r3\r7\r2\r9\r4\r\r\r75\r"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::ParamName());
 
 // A line of several numbers whose echo is deleted before all are taken: a
 // refused number asked again on the line's own row, or a draw in its place.
@@ -240,8 +239,6 @@ struct LineOfSeveralCase {
   std::string typed;              // the whole entry
   std::vector<std::string> rows;  // rows 4 to 11
 };
-
-void PrintTo(const LineOfSeveralCase& c, std::ostream* out) { *out << c.name; }
 
 // Rows 4 to 11 as the typical puzzle leaves them, each number after its prompt.
 std::vector<std::string> typical_rows() {
@@ -275,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineOfSeveralCase{"RefusedAtTheTarget", "99 523 3 7 2 9 4 75\r", typical_rows()},
         LineOfSeveralCase{"RefusedTwiceAtTheSixth", "523\r3\r7\r2\r9\r4\r101 24 75\r",
                           typical_rows()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::ParamName());
 
 TEST(LineOfSeveral, ADrawInPlaceOfTheLineShowsTheRestAfterTheirPrompts) {
   PtySession session;

@@ -7,9 +7,12 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "support/param_name.h"
 
 namespace velundra::e2e {
 namespace {
+
+using testing::PrintTo;
 
 std::string entered(int k, const std::string& typed) { return entry_prompt(k) + typed; }
 
@@ -66,8 +69,6 @@ struct BoundsCase {
   std::string accepted;
 };
 
-void PrintTo(const BoundsCase& c, std::ostream* out) { *out << c.name; }
-
 class EntryBounds : public ::testing::TestWithParam<BoundsCase> {};
 
 TEST_P(EntryBounds, RejectedAskedAgainOnTheSameRowAcceptedTaken) {
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryBounds,
                                            BoundsCase{"SixthLowBound", 6, {"24", "101"}, "25"},
                                            BoundsCase{"SixthHighBound", 6, {"101", "-75"}, "100"},
                                            BoundsCase{"SixthNotOnTheDrawList", 6, {}, "33"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::ParamName());
 
 TEST(EntryDraws, ZerosDrawnAndShownOnTheirRowsOnlyTheSixthClicks) {
   PtySession session;

@@ -8,9 +8,12 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "support/param_name.h"
 
 namespace velundra::e2e {
 namespace {
+
+using testing::PrintTo;
 
 std::string prompt_name(int k) {
   if (k == 0) return "Target";
@@ -71,8 +74,6 @@ struct PromptFault {
   std::string name;
 };
 
-void PrintTo(const PromptFault& c, std::ostream* out) { *out << c.name; }
-
 std::vector<PromptFault> at_every_prompt(
     const std::vector<std::pair<std::string, std::string>>& faults) {
   std::vector<PromptFault> cases;
@@ -80,8 +81,6 @@ std::vector<PromptFault> at_every_prompt(
     for (const auto& [name, typed] : faults) cases.push_back({k, typed, prompt_name(k) + name});
   return cases;
 }
-
-std::string case_name(const ::testing::TestParamInfo<PromptFault>& info) { return info.param.name; }
 
 // A line that holds no number at a first prompt: the number is drawn.
 class NoNumberAtFirstPrompt : public ::testing::TestWithParam<PromptFault> {};
@@ -105,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoNumberAtFirstPrompt,
                                                               {"LonePlus", "+"},
                                                               {"LoneMinus", "-"},
                                                               {"SignThenLetters", "+x5"}})),
-                         case_name);
+                         testing::ParamName());
 
 // A number past 32 bits is out of range, however its low bits would read:
 // each is 2^32 plus a value the prompt would take.
@@ -139,7 +138,8 @@ std::vector<PromptFault> past_32_bits() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PastThirtyTwoBits, ::testing::ValuesIn(past_32_bits()), case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, PastThirtyTwoBits, ::testing::ValuesIn(past_32_bits()),
+                         testing::ParamName());
 
 // An out-of-range entry, then no number: asked again, never drawn and never
 // asked without end.
@@ -162,9 +162,10 @@ TEST_P(NoNumberAfterOutOfRange, AskedAgain) {
   ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NoNumberAfterOutOfRange,
-    ::testing::ValuesIn(at_every_prompt({{"Letters", "abc"}, {"LonePlus", "+"}})), case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, NoNumberAfterOutOfRange,
+                         ::testing::ValuesIn(at_every_prompt({{"Letters", "abc"},
+                                                              {"LonePlus", "+"}})),
+                         testing::ParamName());
 
 // An out-of-range entry, then the end of input: that number and the rest are
 // drawn, and the run completes.

@@ -9,9 +9,12 @@
 
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
+#include "support/param_name.h"
 
 namespace velundra::e2e {
 namespace {
+
+using testing::PrintTo;
 
 // A run that must end by itself and succeed. A failure is recorded, and the
 // output is still given for the checks that follow.
@@ -49,8 +52,6 @@ struct StreamCase {
   Stream out;
 };
 
-void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
-
 class WithoutTerminal : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(WithoutTerminal, EveryReportNoControlSequencesNoWait) {
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, WithoutTerminal,
                                            StreamCase{"Files", Stream::kFile, Stream::kFile},
                                            StreamCase{"PipeToFile", Stream::kPipe, Stream::kFile},
                                            StreamCase{"FileToPipe", Stream::kFile, Stream::kPipe}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::ParamName());
 
 TEST(WithoutTerminalRuns, AllNumbersOnOneLine) {
   PipeRun run;

@@ -9,9 +9,12 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "support/param_name.h"
 
 namespace velundra::e2e {
 namespace {
+
+using testing::PrintTo;
 
 // A run of the typical puzzle up to its first report.
 class AtFirstReport : public ::testing::Test {
@@ -64,8 +67,6 @@ struct TwoCodeKey {
   const char* bytes;
 };
 
-void PrintTo(const TwoCodeKey& key, std::ostream* out) { *out << key.name; }
-
 // Cursor and function keys come as two codes: the first answers this report,
 // the second the next one, which therefore does not wait; then a wait.
 class CursorKey : public AtFirstReport, public ::testing::WithParamInterface<TwoCodeKey> {};
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         // What a terminal sends of its own accord is one key too.
         TwoCodeKey{"MouseReportX10", "\x1b[M !!"},
         TwoCodeKey{"ColourReplyOsc", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::ParamName());
 
 TEST_F(AtFirstReport, CompleteRunWithKeysTypedAhead) {
   // Every report waits, the last one too: 188 answers, three cursor keys

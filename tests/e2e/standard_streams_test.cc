@@ -12,17 +12,18 @@
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "support/param_name.h"
 
 namespace velundra::e2e {
 namespace {
+
+using testing::PrintTo;
 
 struct Descriptors {
   const char* name;
   PtyOptions options;
   std::function<void(PtySession&)> run;  // checks what the run shows and how it ends
 };
-
-void PrintTo(const Descriptors& c, std::ostream* out) { *out << c.name; }
 
 // No standard input: the input has ended, so every number is drawn, and the
 // keys still come from the terminal.
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         with(
             "TerminalNonBlocking", [](PtyOptions& o) { o.nonblocking_terminal = true; },
             terminal_nonblocking)),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::ParamName());
 
 // A non-blocking pipe as standard output that fills up again and again:
 // every byte of the 110,010 reports arrives, as through a blocking one.

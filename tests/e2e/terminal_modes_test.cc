@@ -13,9 +13,12 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "support/param_name.h"
 
 namespace velundra::e2e {
 namespace {
+
+using testing::PrintTo;
 
 ::testing::AssertionResult modes_as_found(const PtySession& session) {
   const TerminalModes now = session.modes_now();
@@ -51,8 +54,6 @@ struct WayOut {
   bool at_key_wait = true;  // else a puzzle without a solution runs to its total
   bool sigcont_while_ending = false;
 };
-
-void PrintTo(const WayOut& c, std::ostream* out) { *out << c.name; }
 
 void type_esc(PtySession& s) { s.type(kEsc); }
 
@@ -128,8 +129,7 @@ TEST_P(WayOutTest, ModesAsFound) {
   EXPECT_TRUE(modes_as_found(session));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WayOutTest, ::testing::ValuesIn(ways_out()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, WayOutTest, ::testing::ValuesIn(ways_out()), testing::ParamName());
 
 // The same signals while a number is being typed.
 class WayOutAtEntry : public ::testing::TestWithParam<WayOut> {};
@@ -154,14 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{"Sigquit", [](PtySession& s) { s.signal(SIGQUIT); }, {SIGQUIT}},
                       WayOut{"Sigusr1", [](PtySession& s) { s.signal(SIGUSR1); }, {SIGUSR1}},
                       WayOut{"Sigalrm", [](PtySession& s) { s.signal(SIGALRM); }, {SIGALRM}}),
-    [](const auto& info) { return info.param.name; });
+    testing::ParamName());
 
 struct Stop {
   const char* name;
   std::function<void(PtySession&)> act;
 };
-
-void PrintTo(const Stop& c, std::ostream* out) { *out << c.name; }
 
 // A stop at the key wait gives the terminal back as found; after SIGCONT the
 // wait goes on in key mode.
@@ -195,15 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Stop{"Sigtstp", [](PtySession& s) { s.signal(SIGTSTP); }},
                       Stop{"Sigttou", [](PtySession& s) { s.signal(SIGTTOU); }},
                       Stop{"Sigttin", [](PtySession& s) { s.signal(SIGTTIN); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::ParamName());
 
 struct Hangup {
   const char* name;
   bool at_key_wait;     // else while a number is asked
   bool forward_hangup;  // the session's shell passes SIGHUP on
 };
-
-void PrintTo(const Hangup& c, std::ostream* out) { *out << c.name; }
 
 // The terminal goes away: the program ends promptly instead of waiting or
 // spinning on a dead terminal.
@@ -230,14 +226,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminalHangup,
                                            Hangup{"AtKeyWaitWithoutSighup", true, false},
                                            Hangup{"AtEntryWithSighup", false, true},
                                            Hangup{"AtEntryWithoutSighup", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::ParamName());
 
 struct BackgroundStart {
   const char* name;
   std::optional<std::string> stdin_bytes;  // else the numbers are typed
 };
-
-void PrintTo(const BackgroundStart& c, std::ostream* out) { *out << c.name; }
 
 // Started with "&" while the shell's line editor has the terminal raw, then
 // brought to the foreground with the shell's own modes back: those are the
@@ -270,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackgroundStartTest,
                          ::testing::Values(BackgroundStart{"Typed", std::nullopt},
                                            BackgroundStart{"NumbersFromAPipe",
                                                            "523 3 7 2 9 4 75\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::ParamName());
 
 }  // namespace
 }  // namespace velundra::e2e

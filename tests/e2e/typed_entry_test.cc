@@ -14,9 +14,12 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "support/param_name.h"
 
 namespace velundra::e2e {
 namespace {
+
+using testing::PrintTo;
 
 std::string entered(int k, const std::string& typed) { return entry_prompt(k) + typed; }
 
@@ -65,8 +68,6 @@ struct EditCase {
   std::string shown;
 };
 
-void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
-
 class LineEditing : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(LineEditing, TheLineAsEditedIsShownAndRead) {
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, LineEditing,
                                                     "\xc5\x9f\x7f"
                                                     "523",
                                                     "523"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::ParamName());
 
 // E0 82 A7 is an overlong form of U+00A7: no character, so nothing of it may
 // reach the screen or the line.

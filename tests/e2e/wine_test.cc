@@ -17,9 +17,12 @@
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "support/param_name.h"
 
 namespace velundra::e2e {
 namespace {
+
+using testing::PrintTo;
 
 // The Windows build's own tests make the prefix; without them wine would
 // make one here, racing the other tests.
@@ -58,8 +61,6 @@ struct NoConsoleCase {
   std::vector<std::string> arguments = {};
 };
 
-void PrintTo(const NoConsoleCase& c, std::ostream* os) { *os << c.name; }
-
 class NoConsole : public ::testing::TestWithParam<NoConsoleCase> {};
 
 TEST_P(NoConsole, SameBytesAsThePosixProgram) {
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "1000\nx 1 2\n99\n523\n-7\n10\n3\n+7\n2\n9\n11 junk\n4\n101\n75"},
         NoConsoleCase{"TurkishLettersTyped", "1000\nş\n523 3 7 2 9 4\n200\nğü\n75\n"},
         NoConsoleCase{"NumbersOnTheCommandLine", "9 4 75\n", {"-q", "523", "3", "7", "2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::ParamName());
 
 // The console under wine on a pseudo-terminal. Wine puts the terminal into
 // raw mode only when the program first reads from its console, a moment

@@ -1,10 +1,12 @@
 #include "console/windows/screen_sequences.h"
 
+#include "console/ecma48.h"
+
 namespace velundra {
 
 namespace {
 
-constexpr char kEsc = '\x1b';
+using ecma48::kEsc;
 
 // A parameter of CUP or DL: 0 or missing counts as 1, as ECMA-48 has it.
 int parameter(std::string_view digits) {
@@ -43,9 +45,9 @@ ScreenPiece first_screen_piece(std::string_view b) {
   const char final_byte = b[i];
   if (i != 2 + params.size()) return p;  // intermediate bytes: none of ours
 
-  if (final_byte == 'J' && params == "2") {
+  if (final_byte == ecma48::kEraseInDisplay && params == "2") {
     p.op = ScreenOp::kClear;
-  } else if (final_byte == 'H') {
+  } else if (final_byte == ecma48::kCursorPosition) {
     const std::size_t semi = params.find(';');
     const int row = parameter(params.substr(0, semi));
     const int column = semi == std::string_view::npos ? 1 : parameter(params.substr(semi + 1));
@@ -54,7 +56,7 @@ ScreenPiece first_screen_piece(std::string_view b) {
       p.row = row;
       p.column = column;
     }
-  } else if (final_byte == 'M' && parameter(params) == 1) {
+  } else if (final_byte == ecma48::kDeleteLineFinal && parameter(params) == 1) {
     p.op = ScreenOp::kDeleteLine;
   }
   return p;

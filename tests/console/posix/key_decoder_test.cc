@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/param_name.h"
+
 namespace velundra {
 namespace {
+
+using testing::PrintTo;
 
 DecodedKey decode(const std::string& bytes, int waited_ms = 0, bool utf8 = true) {
   return decode_key(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), waited_ms,
@@ -92,8 +96,6 @@ const SpecialKey kSpecialKeys[] = {
     {"Meta PgUp xterm", "\x1b[5;9~", 153},
 };
 
-void PrintTo(const SpecialKey& k, std::ostream* os) { *os << k.name; }
-
 class SpecialKeyTest : public ::testing::TestWithParam<SpecialKey> {};
 
 TEST_P(SpecialKeyTest, GivesZeroThenScanCode) {
@@ -109,13 +111,7 @@ TEST_P(SpecialKeyTest, GivesZeroThenScanCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SpecialKeyTest, ::testing::ValuesIn(kSpecialKeys),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) {
-                             if (ch == ' ') ch = '_';
-                           }
-                           return n;
-                         });
+                         testing::ParamName());
 
 TEST(KeyDecoder, LoneEscWaitsThenIsEsc) {
   EXPECT_EQ(decode("\x1b", 0).consumed, 0u);
@@ -130,7 +126,7 @@ TEST(KeyDecoder, LoneEscWaitsThenIsEsc) {
 TEST(KeyDecoder, EscPressedTwiceIsTwoEscs) {
   EXPECT_EQ(decode("\x1b\x1b", 0).consumed, 0u);
   for (const std::string bytes : {"\x1b\x1b", "\x1b\x1bx", "\x1b\x1b\x1b", "\x1b\x1b]0\x07"}) {
-    SCOPED_TRACE(testing::PrintToString(bytes));
+    SCOPED_TRACE(::testing::PrintToString(bytes));
     const DecodedKey d = decode(bytes, bytes.size() == 2 ? kEscWaitMs : 0);
     EXPECT_EQ(d.consumed, 1u);
     EXPECT_EQ(codes(d), std::vector<int>{27});
@@ -140,7 +136,7 @@ TEST(KeyDecoder, EscPressedTwiceIsTwoEscs) {
 // Alt with a key whose sequence was never finished is still no ESC.
 TEST(KeyDecoder, EscBeforeAnUnfinishedSequenceIsNotEsc) {
   for (const std::string bytes : {"\x1b\x1b[", "\x1b\x1bO", "\x1b\x1b[1;"}) {
-    SCOPED_TRACE(testing::PrintToString(bytes));
+    SCOPED_TRACE(::testing::PrintToString(bytes));
     EXPECT_EQ(decode(bytes, kEscWaitMs - 1).consumed, 0u);
     const DecodedKey d = decode(bytes, kEscWaitMs);
     EXPECT_EQ(d.consumed, bytes.size());
@@ -163,7 +159,7 @@ TEST(KeyDecoder, ReportsAndStringsAreOneKey) {
       "\x1b]2;cancelled\x18",              // CAN ends it
   };
   for (const std::string& bytes : cases) {
-    SCOPED_TRACE(testing::PrintToString(bytes));
+    SCOPED_TRACE(::testing::PrintToString(bytes));
     const DecodedKey d = decode(bytes + "z");
     EXPECT_EQ(d.consumed, bytes.size());
     EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
@@ -351,7 +347,7 @@ TEST(KeyDecoder, OverlongAndSurrogateFormsAreNoCharacter) {
   for (const std::string bytes : {"\xe0\x80\x9b", "\xe0\x80\x80", "\xc0\x9b", "\xc1\xbf",
                                   "\xf0\x80\x80\x9b", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
     const DecodedKey d = decode(bytes);
-    EXPECT_EQ(d.consumed, 1u) << testing::PrintToString(bytes);
+    EXPECT_EQ(d.consumed, 1u) << ::testing::PrintToString(bytes);
     EXPECT_EQ(codes(d), std::vector<int>{static_cast<unsigned char>(bytes[0])});
   }
 }

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "console/web/keyboard-web.h"
+#include "support/param_name.h"
 #include "tests/console/web/fake_page_system.h"
 
 namespace velundra {
 namespace {
+
+using testing::PrintTo;
 
 using testing::Arrival;
 using testing::script_keys;
@@ -18,8 +21,6 @@ struct Case {
   std::vector<Arrival> arrivals;
   std::vector<int> codes;  // getch, call by call
 };
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class PageKeyboardCodes : public ::testing::TestWithParam<Case> {};
 
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LongStringIsOneKey",
              {{0, "\x1b]11;rgb:" + std::string(100, 'f')}, {10, std::string(100, 'f') + "\x1b\\x"}},
              {0, 0, 'x'}}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    testing::ParamName());
 
 TEST(PageKeyboard, LoneEscWaitsNoLongerThanItsWait) {
   script_keys({{0, "\x1b"}, {10000, "x"}});

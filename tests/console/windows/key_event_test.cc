@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/param_name.h"
+
 namespace velundra {
 namespace {
+
+using testing::PrintTo;
 
 std::vector<int> codes(const KeyCodes& k) { return {k.codes, k.codes + k.count}; }
 
@@ -42,8 +46,6 @@ struct EventCase {
   ConsoleEvent event;
   std::vector<int> codes;
 };
-
-void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 
 // Virtual-key codes and characters as a Windows console reports them.
 const EventCase kCases[] = {
@@ -115,13 +117,7 @@ TEST_P(KeyEventTest, GivesThePcCodes) {
   EXPECT_EQ(codes(key_codes(GetParam().event)), GetParam().codes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeyEventTest, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Table, KeyEventTest, ::testing::ValuesIn(kCases), testing::ParamName());
 
 }  // namespace
 }  // namespace velundra

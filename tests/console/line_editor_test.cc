@@ -3,74 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "console/posix/key_decoder.h"
+#include "console/number_reader.h"
 #include "console/screen_copy.h"
+#include "console/typed_line.h"
+#include "support/param_name.h"
 
 namespace velundra {
 namespace {
 
-// Keys as a terminal sends them, decoded by the program's own key decoder;
-// everything typed is already there, so a lone ESC has waited long enough.
-class TypedBytes : public LineTerminal {
- public:
-  TypedBytes(std::string typed, bool utf8, int column, int columns = 80)
-      : typed_(std::move(typed)), utf8_(utf8), column_(column), columns_(columns) {}
+using testing::kRub;
+using testing::LineCase;
+using testing::lines_of;
+using testing::plain_keys;
+using testing::TypedKeys;
 
-  bool next_key(TypedKey& key) override {
-    if (pos_ == typed_.size()) return false;
-    const auto* b = reinterpret_cast<const unsigned char*>(typed_.data()) + pos_;
-    const DecodedKey k = decode_key(b, typed_.size() - pos_, kEscWaitMs, utf8_);
-    key.code = k.codes[0];
-    key.bytes = std::string_view(typed_).substr(pos_, k.consumed);
-    pos_ += k.consumed;
-    return true;
-  }
-  void show(std::string_view echo) override { shown += echo; }
-  int cursor_column() const override { return column_; }
-  int columns() const override { return columns_; }
-
-  std::string shown;
-
- private:
-  std::string typed_;
-  std::size_t pos_ = 0;
-  bool utf8_;
-  int column_;
-  int columns_;
-};
-
-// The lines the source hands over, each with its '\n'; "<end>" once it ends.
-std::vector<std::string> lines_of(EditedLineSource& source) {
-  std::vector<std::string> lines(1);
-  for (int c = source.next(); c != ByteSource::kEnd; c = source.next()) {
-    lines.back() += static_cast<char>(c);
-    if (c == '\n') lines.emplace_back();
-  }
-  lines.back() = "<end>";
-  return lines;
-}
-
-struct Case {
-  const char* name;
-  std::string typed;
-  std::vector<std::string> lines;
-  std::string shown;
-  int column = 60;
-  bool utf8 = true;
-  EditKeys keys = {};
-  int columns = 80;
-  bool controls = false;  // the terminal takes cursor controls
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-const std::string kRub = "\b \b";
-
-const Case kCases[] = {
+// Lines typed as plain keys, as every keyboard hands them over.
+const LineCase kCases[] = {
     {"plain line", "523\r", {"523\n", "<end>"}, "523\n"},
     {"line feed ends a line too", "7\n8\r", {"7\n", "8\n", "<end>"}, "7\n8\n"},
     {"DEL erases",
@@ -113,18 +65,6 @@ const Case kCases[] = {
      {"12 \n", "<end>"},
      "12 34  " + kRub + kRub + kRub + kRub + "\n"},
     {"a tab is a blank", "1\t2\r", {"1 2\n", "<end>"}, "1 2\n"},
-    {"cursor keys are ignored whole",
-     "4\x1b[D\x1b[A\x1bOH"
-     "3\r",
-     {"43\n", "<end>"},
-     "43\n"},
-    {"function keys and Alt forms are ignored",
-     "\x1b[15~\x1bx\x1b"
-     "9"
-     "5\r",
-     {"5\n", "<end>"},
-     "5\n"},
-    {"a lone ESC is ignored", "6\x1b", {"<end>"}, "6"},
     {"other control characters are ignored",
      "\x01\x02\x07"
      "7\x1c\r",
@@ -143,12 +83,6 @@ const Case kCases[] = {
       "<end>"},
      "\xe2\x82\xac"
      "1\n"},
-    {"a byte that is no UTF-8 character is ignored",
-     "5\xa0\xc5"
-     "x\x7f\x7f"
-     "3\r",
-     {"3\n", "<end>"},
-     "5x" + kRub + kRub + "3\n"},
     {"the locale's charset byte by byte",
      "\xfe\x85"
      "2\x7f"
@@ -175,11 +109,6 @@ const Case kCases[] = {
      {"5\n", "<end>"},
      "5\n"},
     {"a line of blanks answers nothing", "  \r5\r", {"  5\n", "<end>"}, "  5\n"},
-    {"an overlong form is no character",
-     "\xe0\x82\xa7\xc0\xaf"
-     "5\r",
-     {"5\n", "<end>"},
-     "5\n"},
     {"a combining mark is no text of its own", "5\xcc\x81\r", {"5\n", "<end>"}, "5\n"},
     {"a wide character takes two columns",
      "\xef\xbc\x92\x7f"
@@ -238,28 +167,22 @@ const Case kCases[] = {
      {"<end>"},
      ""},
     {"end of input within a line is ignored", "5\x04\r\x04", {"5\n", "<end>"}, "5\n"},
-    {"input ending within a line", "52", {"<end>"}, "52"},
+    {"input ending within a line", "52", {"<end>"}, "52"}
 };
 
-class LineEditorTest : public ::testing::TestWithParam<Case> {};
+class LineEditorTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineEditorTest, LinesAndEcho) {
-  const Case& c = GetParam();
-  TypedBytes terminal(c.typed, c.utf8, c.column, c.columns);
+  const LineCase& c = GetParam();
+  TypedKeys terminal(plain_keys(c.typed, c.utf8), c.column, c.columns);
   EditedLineSource source(terminal, c.keys, c.utf8, c.controls);
   EXPECT_EQ(lines_of(source), c.lines);
   EXPECT_EQ(terminal.shown, c.shown);
   EXPECT_EQ(source.lines(), c.lines.size() - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LineEditorTest, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string n;
-  for (const char ch : std::string(info.param.name)) {
-    n +=
-        (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ? ch : '_';
-  }
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Table, LineEditorTest, ::testing::ValuesIn(kCases),
+                         testing::ParamName());
 
 // Where the next character goes on a copy of the screen: a pending wrap
 // puts it at the start of the next row.
@@ -298,7 +221,7 @@ TEST(LineEditorEcho, AfterEveryKeyTheScreenShowsTheLineAsItStands) {
     screen.put(prompt);
     LineEditor editor(EditKeys{}, true, true);
     editor.begin(screen.wrap_pending() ? c.columns + 1 : screen.column(), c.columns);
-    TypedBytes keys(c.typed, true, c.column, c.columns);
+    TypedKeys keys(plain_keys(c.typed, true), c.column, c.columns);
     TypedKey key;
     while (keys.next_key(key)) {
       std::string echo;
@@ -316,7 +239,7 @@ TEST(LineEditorEcho, AfterEveryKeyTheScreenShowsTheLineAsItStands) {
 // The number reader over typed lines: a line is edited only when a read
 // needs it, so numbers later on the same line are taken without a new line.
 TEST(EditedLineSource, ReadsAskForALineOnlyWhenTheyNeedOne) {
-  TypedBytes terminal("523 3\r7\r", true, 60);
+  TypedKeys terminal(plain_keys("523 3\r7\r", true), 60);
   EditedLineSource source(terminal, EditKeys{}, true);
   NumberReader reader(source);
   std::int32_t v = 0;

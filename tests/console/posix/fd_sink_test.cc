@@ -1,4 +1,6 @@
-#include "console/screen.h"
+// The output buffer over a file descriptor: when it writes, long texts, and
+// the failure paths of standard output.
+#include "console/posix/fd_sink.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +13,6 @@
 
 #include "console/output_buffer.h"
 #include "console/posix/fd_pair.h"
-#include "console/posix/fd_sink.h"
 
 namespace velundra {
 namespace {
@@ -19,98 +20,6 @@ namespace {
 using testing::Pipe;
 
 [[noreturn]] void must_not_fail(int) { std::abort(); }
-
-// What a screen writes for a series of operations, terminal or not.
-template <typename Ops>
-std::string output(bool terminal, Ops ops) {
-  Pipe p;
-  {
-    FdSink sink(p.write_end(), must_not_fail);
-    OutputBuffer out(sink);
-    Screen screen(out, terminal);
-    ops(screen);
-    out.flush();
-  }
-  p.close_write();
-  return p.drain();
-}
-
-void entry_like(Screen& s) {
-  s.clrscr();
-  s.write("banner\n");
-  s.gotoxy(1, 4);
-  s.delline();
-  s.write("prompt:");
-  s.after_input(true);
-  s.write("drawn");
-  s.gotoxy(1, 6);
-  s.delline();
-  s.write("next:");
-  s.gotoxy(1, 7);
-  s.write("line\n");
-  s.gotoxy(1, 8);
-  s.gotoxy(5, 9);
-  s.write("end\n");
-}
-
-TEST(Screen, TerminalGetsEcma48Sequences) {
-  EXPECT_EQ(output(true, entry_like),
-            "\x1b[2J\x1b[H"
-            "banner\n"
-            "\x1b[4;1H\x1b[M"
-            "prompt:"
-            "drawn"
-            "\x1b[6;1H\x1b[M"
-            "next:"
-            "\x1b[7;1H"
-            "line\n"
-            "\x1b[8;1H"
-            "\x1b[9;5H"
-            "end\n");
-}
-
-TEST(Screen, TranscriptHasNoControlSequencesAndALineEach) {
-  EXPECT_EQ(output(false, entry_like),
-            "banner\n"
-            "prompt:\n"
-            "drawn\n"
-            "next:\n"
-            "line\n"
-            "end\n");
-}
-
-// Without an echoed Enter (input ended, or came from a file) the cursor is
-// still after the prompt: a line break puts what follows below it.
-TEST(Screen, LineBreakAfterInputThatWasNotEchoed) {
-  const auto ops = [](bool echoed) {
-    return [echoed](Screen& s) {
-      s.gotoxy(1, 4);
-      s.write("prompt:");
-      s.after_input(echoed);
-      s.write("drawn");
-      s.after_input(echoed);
-    };
-  };
-  EXPECT_EQ(output(true, ops(true)), "\x1b[4;1Hprompt:drawn");
-  EXPECT_EQ(output(true, ops(false)), "\x1b[4;1Hprompt:\ndrawn\n");
-  EXPECT_EQ(output(false, ops(true)), "prompt:\ndrawn\n");
-}
-
-TEST(Screen, PositionsOffTheScreenAreIgnored) {
-  for (const bool terminal : {true, false}) {
-    EXPECT_EQ(output(terminal,
-                     [](Screen& s) {
-                       s.write("x");
-                       s.gotoxy(0, 1);
-                       s.gotoxy(1, 0);
-                       s.gotoxy(81, 1);
-                       s.gotoxy(1, 26);
-                       s.gotoxy(-1, -1);
-                     }),
-              "x");
-    EXPECT_EQ(output(terminal, [](Screen& s) { s.gotoxy(80, 25); }), terminal ? "\x1b[25;80H" : "");
-  }
-}
 
 TEST(OutputBuffer, WritesOnlyWhenFullOrFlushed) {
   Pipe p;

@@ -1,0 +1,45 @@
+// The ECMA-48 control sequences the program emits, named once. The screen
+// (screen.cc) and its repaint (ScreenCopy::draw) write the first three, the
+// entry's echo (line_editor.cc) the last three; the copy of the screen
+// (screen_copy.cc) and the Windows console's reading of the output
+// (windows/screen_sequences.cc) take them back apart.
+//
+//   ED 2  ESC [2J      erase the whole display; the cursor stays (clrscr)
+//   CUP   ESC [r;cH    the cursor to row r, column c, from 1 (gotoxy);
+//         ESC [H       without parameters: home, row 1 column 1
+//   DL    ESC [M       delete the cursor's row; the rows below move up (delline)
+//   CUU   ESC [nA      the cursor up n rows (an erase back across a wrap)
+//   CHA   ESC [nG      the cursor to column n of its row
+//   EL    ESC [K       blank from the cursor to the row's end
+//
+// Besides these the program writes text, CR, LF and BS, and BEL to the
+// terminal (never to standard output) for the click.
+#pragma once
+
+#include <string_view>
+
+namespace velundra::ecma48 {
+
+inline constexpr char kEsc = '\x1b';
+inline constexpr std::string_view kCsi = "\x1b[";  // ESC [: a control sequence begins
+
+// Final bytes.
+inline constexpr char kCursorUp = 'A';         // CUU
+inline constexpr char kCursorColumn = 'G';     // CHA
+inline constexpr char kCursorPosition = 'H';   // CUP
+inline constexpr char kEraseInDisplay = 'J';   // ED
+inline constexpr char kEraseInLine = 'K';      // EL
+inline constexpr char kDeleteLineFinal = 'M';  // DL
+
+// Whole sequences.
+inline constexpr std::string_view kClearAndHome = "\x1b[2J\x1b[H";  // ED 2, CUP home
+inline constexpr std::string_view kDeleteLine = "\x1b[M";           // DL
+inline constexpr std::string_view kEraseToRowEnd = "\x1b[K";        // EL
+
+// CUP for a row and a column, in any Line (shared/line.h).
+template <typename Text>
+void cursor_position(Text& out, int row, int column) {
+  out << kCsi << row << ";" << column << std::string_view(&kCursorPosition, 1);
+}
+
+}  // namespace velundra::ecma48

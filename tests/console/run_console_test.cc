@@ -1,0 +1,222 @@
+// The console of a run over a scripted system: what it asks of the system
+// and when, the same on every system.
+#include "console/run_console.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/string_sink.h"
+
+namespace velundra {
+namespace {
+
+using testing::StringSink;
+
+// Standard input from a text, a line a read.
+class LinesInput : public InputSource {
+ public:
+  explicit LinesInput(std::string text) : text_(std::move(text)) {}
+  int next() override {
+    if (pos_ == text_.size()) return kEnd;
+    if (pos_ == 0 || text_[pos_ - 1] == '\n') ++reads_;
+    return static_cast<unsigned char>(text_[pos_++]);
+  }
+  unsigned reads() const override { return reads_; }
+
+ private:
+  std::string text_;
+  std::size_t pos_ = 0;
+  unsigned reads_ = 0;
+};
+
+// Keys from a list; the input ends after the last.
+class ListedKeys : public SystemKeyboard {
+ public:
+  KeyPress next_key() override {
+    KeyPress key;
+    if (keys_.empty()) {
+      key.ended = true;
+      return key;
+    }
+    held_ = keys_.front().second;
+    key.count = keys_.front().first.size() > 1 ? 2 : 1;
+    key.codes[0] = keys_.front().first[0];
+    key.codes[1] = key.count == 2 ? keys_.front().first[1] : 0;
+    key.bytes = held_;
+    keys_.pop_front();
+    ++taken;
+    return key;
+  }
+  bool may_wait() const override { return !keys_.empty(); }
+
+  void add(std::vector<int> codes, std::string bytes = "") {
+    keys_.emplace_back(std::move(codes), std::move(bytes));
+  }
+  int taken = 0;
+
+ private:
+  std::deque<std::pair<std::vector<int>, std::string>> keys_;
+  std::string held_;
+};
+
+struct Ended {
+  int status;
+};
+
+class ScriptedSystem : public ConsoleSystem {
+ public:
+  explicit ScriptedSystem(StreamFacts streams, std::string input = "")
+      : streams_(streams), input_(std::move(input)) {
+    parts_ = {&streams_, &out, &mirror, &input_, &keys};
+  }
+
+  void enter_key_mode(RunConsole&) override { log += "<key mode>"; }
+  void tone(int hz, int ms) override {
+    log += "<tone " + std::to_string(hz) + " " + std::to_string(ms) + ">";
+  }
+  std::uint32_t clock_seconds() override { return 42; }
+  std::string_view in_charset(std::string_view utf8, std::string& converted) override {
+    converted = "[" + std::string(utf8) + "]";
+    return converted;
+  }
+  int entry_code(int code) override {
+    // As the Windows console has it: Ctrl-Z ends the input with the Enter after it.
+    if (code == kKeyCtrlZ) {
+      ctrl_z_ = true;
+      return kHeldKey;
+    }
+    const bool ends = ctrl_z_ && code == kKeyEnter;
+    ctrl_z_ = false;
+    return ends ? kKeyCtrlZ : code;
+  }
+  [[noreturn]] void end(int status) override { throw Ended{status}; }
+
+  StringSink out;
+  StringSink mirror;
+  ListedKeys keys;
+  std::string log;
+
+ private:
+  StreamFacts streams_;
+  LinesInput input_;
+  bool ctrl_z_ = false;
+};
+
+// Output and input at a terminal that waits, as a typed entry has them.
+StreamFacts at_terminal() {
+  StreamFacts s;
+  s.out_terminal = s.in_terminal = s.waits = s.typed_entry = true;
+  return s;
+}
+
+// Output into a file, numbers from a pipe: a transcript.
+StreamFacts transcript() { return StreamFacts{}; }
+
+TEST(RunConsole, CommandLineNumbersAnswerTheFirstReadsThenStandardInput) {
+  ScriptedSystem system(transcript(), "75\n");
+  RunOptions options;
+  options.numbers = {523, 3};
+  options.number_count = 2;
+  RunConsole console(system, options);
+  std::int32_t v = 0;
+  console.write("Sayı:");
+  ASSERT_EQ(console.read_number(v), ReadResult::kNumber);
+  EXPECT_EQ(v, 523);
+  console.write("Sayı:");
+  ASSERT_EQ(console.read_number(v), ReadResult::kNumber);
+  EXPECT_EQ(v, 3);
+  console.write("Sayı:");
+  ASSERT_EQ(console.read_number(v), ReadResult::kNumber);
+  EXPECT_EQ(v, 75);
+  EXPECT_EQ(console.read_number(v), ReadResult::kEnded);
+  EXPECT_THROW(console.exit(0), Ended);
+  EXPECT_EQ(system.out.written(), "Sayı:523\nSayı:3\nSayı:75\n");
+  EXPECT_EQ(system.log, "") << "a transcript never enters key mode";
+}
+
+TEST(RunConsole, TwoCodeKeyGivesItsSecondAtOnceAndAnEndedInputEnter) {
+  ScriptedSystem system(at_terminal());
+  system.keys.add({0, kScanUp}, "\x1b[A");
+  system.keys.add({'x'}, "x");
+  RunConsole console(system);
+  EXPECT_EQ(system.log, "<key mode>");
+  EXPECT_EQ(console.getch(), 0);
+  EXPECT_EQ(console.getch(), kScanUp);
+  EXPECT_EQ(system.keys.taken, 1) << "the second code came without a key";
+  EXPECT_EQ(console.getch(), 'x');
+  EXPECT_EQ(console.getch(), kKeyEnter);
+}
+
+TEST(RunConsole, WithoutWaitsEveryKeyIsEnterAndNoKeyIsRead) {
+  ScriptedSystem system(transcript());
+  system.keys.add({kKeyEsc});
+  RunConsole console(system);
+  EXPECT_EQ(console.getch(), kKeyEnter);
+  EXPECT_EQ(system.keys.taken, 0);
+}
+
+TEST(RunConsole, TheClickIsTheSystemsToneOnlyWhereReportsWait) {
+  for (const bool quiet : {false, true}) {
+    ScriptedSystem system(at_terminal());
+    RunOptions options;
+    options.quiet = quiet;
+    RunConsole console(system, options);
+    set_console(&console);
+    console.write("komb.:1\n");
+    tik();
+    EXPECT_EQ(system.out.written(), "komb.:1\n") << "the line shows before its click";
+    EXPECT_EQ(system.log, quiet ? "<key mode><tone 0 3>" : "<key mode><tone 1000 3>");
+  }
+  ScriptedSystem system(transcript());
+  RunConsole console(system);
+  set_console(&console);
+  tik();
+  EXPECT_EQ(system.log, "");
+}
+
+TEST(RunConsole, TypedLinesGoThroughTheSystemsEntryCodes) {
+  StreamFacts streams = at_terminal();
+  streams.edit_keys.eof = kKeyCtrlZ;
+  ScriptedSystem system(streams);
+  system.keys.add({'7'}, "7");
+  system.keys.add({kKeyEnter}, "\r");
+  system.keys.add({kKeyCtrlZ}, "\x1a");
+  system.keys.add({kKeyEnter}, "\r");
+  system.keys.add({'9'}, "9");
+  RunConsole console(system);
+  std::int32_t v = 0;
+  ASSERT_EQ(console.read_number(v), ReadResult::kNumber);
+  EXPECT_EQ(v, 7);
+  EXPECT_EQ(console.read_number(v), ReadResult::kEnded) << "Ctrl-Z and Enter end the input";
+  EXPECT_EQ(v, 7);
+}
+
+TEST(RunConsole, TextsOutsideUtf8GoThroughTheSystemsCharset) {
+  StreamFacts streams = transcript();
+  streams.utf8 = false;
+  ScriptedSystem system(streams);
+  RunConsole console(system);
+  console.write("ş");
+  EXPECT_THROW(console.exit(3), Ended);
+  EXPECT_EQ(system.out.written(), "[ş]");
+}
+
+TEST(RunConsole, ExitWritesWhatIsPendingThenTheSystemEndsTheRun) {
+  ScriptedSystem system(at_terminal());
+  RunConsole console(system);
+  console.write("Toplam 0 tane bulundu.\n");
+  try {
+    console.exit(0);
+  } catch (const Ended& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  EXPECT_EQ(system.out.written(), "Toplam 0 tane bulundu.\n");
+}
+
+}  // namespace
+}  // namespace velundra
