@@ -73,17 +73,25 @@ int moved_up(int fd) {
 // back with the SIGCONT of the next fg.
 bool in_foreground() { return tcgetpgrp(tty_fd) == getpgrp(); }
 
+// A signal may interrupt the change (EINTR): it is made again, or the
+// terminal would stay echoing, or stay in key mode after the run. Any other
+// failure means the terminal has gone (EIO, ENOTTY): nothing left to set.
+void set_modes(const termios& modes) {
+  while (tcsetattr(tty_fd, TCSANOW, &modes) != 0 && errno == EINTR) {
+  }
+}
+
 void apply_key_modes() {
-  if (in_foreground()) tcsetattr(tty_fd, TCSANOW, &key_modes);
+  if (in_foreground()) set_modes(key_modes);
 }
 
 void put_back_modes() {
-  if (taken && in_foreground()) tcsetattr(tty_fd, TCSANOW, &found_modes);
+  if (taken && in_foreground()) set_modes(found_modes);
 }
 
 bool ignored(int sig) {
   struct sigaction old = {};
-  sigaction(sig, nullptr, &old);
+  sigaction(sig, nullptr, &old);  // a valid signal: cannot fail
   return old.sa_handler == SIG_IGN;
 }
 
@@ -101,14 +109,14 @@ void install(int sig, void (*handler)(int), int flags) {
   sa.sa_mask = touching;
   if (flags & SA_NODEFER) sigdelset(&sa.sa_mask, sig);
   sa.sa_flags = flags;
-  sigaction(sig, &sa, nullptr);
+  sigaction(sig, &sa, nullptr);  // a signal that can be caught: cannot fail
 }
 
 void set_default(int sig) {
   struct sigaction sa = {};
   sa.sa_handler = SIG_DFL;
   sigemptyset(&sa.sa_mask);
-  sigaction(sig, &sa, nullptr);
+  sigaction(sig, &sa, nullptr);  // a signal that can be caught: cannot fail
 }
 
 extern "C" void on_ending_signal(int sig) {
@@ -140,6 +148,7 @@ extern "C" void on_continue(int) {
   const int saved_errno = errno;
   if (key_mode_on) apply_key_modes();
   resumed = 1;
+  // A full pipe already holds a wake-up; the flag says which.
   if (event_write >= 0) (void)!write(event_write, "c", 1);
   errno = saved_errno;
 }
@@ -148,6 +157,7 @@ extern "C" void on_continue(int) {
 extern "C" void on_resize(int) {
   const int saved_errno = errno;
   resized = 1;
+  // A full pipe already holds a wake-up; the flag says which.
   if (event_write >= 0) (void)!write(event_write, "w", 1);
   errno = saved_errno;
 }
@@ -183,6 +193,7 @@ bool make_event_pipe() {
   event_read = moved_up(fds[0]);
   event_write = moved_up(fds[1]);
   if (event_read < 0 || event_write < 0) return false;
+  // Our own fresh pipe: the flags of a valid descriptor cannot fail to change.
   for (const int fd : {event_read, event_write})
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   return true;
