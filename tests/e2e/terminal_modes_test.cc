@@ -13,6 +13,7 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "support/ending_signals.h"
 #include "support/param_name.h"
 
 namespace velundra::e2e {
@@ -88,20 +89,8 @@ std::vector<WayOut> ways_out() {
       {"CtrlZThenSigcontThenEsc", stop_continue_esc, {}},
       {"SigcontRightAfterEsc", esc_then_sigconts, {}, true, true},
   };
-  const std::pair<const char*, int> signals[] = {
-      {"Sighup", SIGHUP},       {"Sigint", SIGINT},   {"Sigquit", SIGQUIT}, {"Sigill", SIGILL},
-      {"Sigtrap", SIGTRAP},     {"Sigabrt", SIGABRT}, {"Sigbus", SIGBUS},   {"Sigfpe", SIGFPE},
-      {"Sigusr1", SIGUSR1},     {"Sigsegv", SIGSEGV}, {"Sigusr2", SIGUSR2}, {"Sigpipe", SIGPIPE},
-      {"Sigalrm", SIGALRM},     {"Sigterm", SIGTERM}, {"Sigxcpu", SIGXCPU}, {"Sigxfsz", SIGXFSZ},
-      {"Sigvtalrm", SIGVTALRM}, {"Sigprof", SIGPROF}, {"Sigsys", SIGSYS},
-#ifdef __linux__
-      {"Sigstkflt", SIGSTKFLT}, {"Sigio", SIGIO},     {"Sigpwr", SIGPWR},
-#endif
-  };
-  for (const auto& [name, sig] : signals)
+  for (const auto& [name, sig] : testing::ending_signals())
     cases.push_back({name, [sig = sig](PtySession& s) { s.signal(sig); }, {sig}});
-  cases.push_back({"Sigrtmin", [](PtySession& s) { s.signal(SIGRTMIN); }, {SIGRTMIN}});
-  cases.push_back({"Sigrtmax", [](PtySession& s) { s.signal(SIGRTMAX); }, {SIGRTMAX}});
   return cases;
 }
 

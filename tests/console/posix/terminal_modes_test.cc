@@ -14,9 +14,14 @@
 #include <vector>
 
 #include "console/posix/keyboard.h"
+#include "support/child_check.h"
+#include "support/ending_signals.h"
 
 namespace velundra {
 namespace {
+
+using testing::child_check;
+using testing::child_fails;
 
 // A pseudo-terminal of our own, so the tests need no terminal of the runner.
 class PtyTest : public ::testing::Test {
@@ -37,19 +42,22 @@ class PtyTest : public ::testing::Test {
   }
 
   // Runs body in a child whose controlling terminal is the pty; returns its
-  // wait status.
+  // wait status. What a check of the child found is in reported_.
   template <typename Body>
   int in_child(Body body) {
+    testing::ChildReport report;
     const pid_t pid = fork();
     if (pid == 0) {
+      report.in_child();
       setsid();
       const int fd = open(slave_name_.c_str(), O_RDWR);
-      if (fd < 0 || ioctl(fd, TIOCSCTTY, 0) != 0) _exit(90);
+      child_check(fd >= 0 && ioctl(fd, TIOCSCTTY, 0) == 0, "the pty as controlling terminal");
       body();
       _exit(0);
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    reported_ = report.read();
     return status;
   }
 
@@ -63,6 +71,7 @@ class PtyTest : public ::testing::Test {
   int slave_ = -1;
   std::string slave_name_;
   termios found_{};
+  std::string reported_;  // by the last child's checks
 };
 
 bool same_modes(const termios& a, const termios& b) {
@@ -70,35 +79,28 @@ bool same_modes(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-// Every signal whose default action ends a program, the crash signals among
-// them; stop and continue are not here.
 std::vector<int> ending_signals() {
-  std::vector<int> v = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
-                        SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
-                        SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
-#ifdef __linux__
-  v.insert(v.end(), {SIGSTKFLT, SIGIO, SIGPWR});
-#endif
-  v.insert(v.end(), {SIGRTMIN, SIGRTMIN + 1, SIGRTMAX});
+  std::vector<int> v;
+  for (const testing::EndingSignal& s : testing::ending_signals()) v.push_back(s.number);
   return v;
 }
 
 TEST_F(PtyTest, KeyModeIsNonCanonicalWithoutEchoOrFlowControlWithSignals) {
   const int status = in_child([] {
-    if (open_controlling_terminal() < 0) _exit(91);
+    child_check(open_controlling_terminal() >= 0, "a controlling terminal");
     enter_key_mode();
     termios t{};
     tcgetattr(open_controlling_terminal(), &t);
-    if (t.c_lflag & (ICANON | ECHO)) _exit(92);
-    if (!(t.c_lflag & ISIG)) _exit(93);
-    if (t.c_cc[VMIN] != 1 || t.c_cc[VTIME] != 0) _exit(94);
+    child_check((t.c_lflag & (ICANON | ECHO)) == 0, "line mode and echo off");
+    child_check((t.c_lflag & ISIG) != 0, "the signal keys on");
+    child_check(t.c_cc[VMIN] == 1 && t.c_cc[VTIME] == 0, "reads of one byte, no timer");
     // Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O reach the program as keys.
-    if (t.c_iflag & IXON) _exit(95);
-    if (t.c_lflag & IEXTEN) _exit(96);
+    child_check((t.c_iflag & IXON) == 0, "flow control off");
+    child_check((t.c_lflag & IEXTEN) == 0, "Ctrl-V and Ctrl-O as keys (IEXTEN off)");
     restore_terminal();
   });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(WIFEXITED(status)) << reported_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << reported_;
   EXPECT_TRUE(same_modes(now(), found_));
 }
 
@@ -111,22 +113,26 @@ TEST_F(PtyTest, KeyModeSetsTheOutputProcessingItReliesOn) {
   ASSERT_EQ(tcsetattr(slave_, TCSANOW, &raw), 0);
   ASSERT_EQ(tcgetattr(slave_, &found_), 0);
   const int status = in_child([] {
-    if (open_controlling_terminal() < 0) _exit(91);
+    child_check(open_controlling_terminal() >= 0, "a controlling terminal");
     enter_key_mode();
     termios t{};
     tcgetattr(open_controlling_terminal(), &t);
-    if ((t.c_oflag & OPOST) == 0 || (t.c_oflag & ONLCR) == 0) _exit(92);
-    if ((t.c_oflag & OCRNL) != 0) _exit(93);
+    child_check((t.c_oflag & OPOST) != 0 && (t.c_oflag & ONLCR) != 0,
+                "output processing, LF as CR LF");
+    child_check((t.c_oflag & OCRNL) == 0, "CR left as it is");
     restore_terminal();
   });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(WIFEXITED(status)) << reported_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << reported_;
   EXPECT_TRUE(same_modes(now(), found_));
 }
 
 // Every signal that ends the program leaves the modes as they were found and
 // still ends it by that signal (a crash signal with its core dump, were core
 // files allowed).
+// What the child reports when the signal cannot even be raised.
+constexpr char kRaised[] = "the signal raised";
+
 TEST_F(PtyTest, EndingSignalsRestoreTheModes) {
   termios set = found_;
   set.c_iflag |= IXON;
@@ -138,19 +144,19 @@ TEST_F(PtyTest, EndingSignalsRestoreTheModes) {
     const int status = in_child([sig] {
       const rlimit no_core{0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
-      if (open_controlling_terminal() < 0) _exit(91);
+      child_check(open_controlling_terminal() >= 0, "a controlling terminal");
       enter_key_mode();
-      if (raise(sig) != 0) _exit(96);
-      _exit(95);  // not ended by the signal
+      child_check(raise(sig) == 0, kRaised);
+      child_fails("ended by the signal");
     });
     // qemu-user moves the real-time signals two up on the host, so it has
     // none left to carry the last ones: there they cannot be sent at all,
     // and there is nothing to restore after.
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 96) {
+    if (reported_.ends_with(kRaised)) {
       EXPECT_EQ(sig, SIGRTMAX) << "only the emulator's lost signal cannot be raised";
       continue;
     }
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    ASSERT_TRUE(WIFSIGNALED(status)) << status << " " << reported_;
     EXPECT_EQ(WTERMSIG(status), sig);
     EXPECT_TRUE(same_modes(now(), found_));
   }
@@ -162,11 +168,11 @@ TEST_F(PtyTest, AbortRestoresThenEndsByItsSignal) {
   const int status = in_child([] {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
-    if (open_controlling_terminal() < 0) _exit(91);
+    child_check(open_controlling_terminal() >= 0, "a controlling terminal");
     enter_key_mode();
     std::abort();
   });
-  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  ASSERT_TRUE(WIFSIGNALED(status)) << status << " " << reported_;
   EXPECT_EQ(WTERMSIG(status), SIGABRT);
   EXPECT_TRUE(same_modes(now(), found_));
 }
@@ -175,21 +181,23 @@ TEST_F(PtyTest, AbortRestoresThenEndsByItsSignal) {
 // may run: each blocks all the others.
 TEST_F(PtyTest, HandlersBlockEachOther) {
   const int status = in_child([] {
-    if (open_controlling_terminal() < 0) _exit(91);
+    child_check(open_controlling_terminal() >= 0, "a controlling terminal");
     enter_key_mode();
     std::vector<int> handled = ending_signals();
     for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH}) handled.push_back(sig);
     for (const int sig : handled) {
       struct sigaction sa {};
       sigaction(sig, nullptr, &sa);
-      if (sa.sa_handler == SIG_DFL || sa.sa_handler == SIG_IGN) _exit(92);
+      child_check(sa.sa_handler != SIG_DFL && sa.sa_handler != SIG_IGN,
+                  "a handler for every signal");
       for (const int other : handled)
-        if (other != sig && sigismember(&sa.sa_mask, other) != 1) _exit(93);
+        child_check(other == sig || sigismember(&sa.sa_mask, other) == 1,
+                    "each handler blocking the others");
     }
     restore_terminal();
   });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(WIFEXITED(status)) << reported_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << reported_;
 }
 
 // A SIGCONT or SIGTSTP that lands after the final restore, before the program
@@ -198,14 +206,14 @@ TEST_F(PtyTest, FinalRestoreCannotBeUndone) {
   for (const int sig : {SIGCONT, SIGTSTP}) {
     SCOPED_TRACE(strsignal(sig));
     const int status = in_child([sig] {
-      if (open_controlling_terminal() < 0) _exit(91);
+      child_check(open_controlling_terminal() >= 0, "a controlling terminal");
       enter_key_mode();
       restore_terminal();
       raise(sig);
       enter_key_mode();
     });
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status << " " << reported_;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << reported_;
     EXPECT_TRUE(same_modes(now(), found_));
   }
 }
@@ -216,16 +224,16 @@ TEST_F(PtyTest, TerminalDescriptorsAreAboveTheStandardStreams) {
   const int status = in_child([] {
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) close(fd);
     const int tty = open_controlling_terminal();
-    if (tty < 3) _exit(91);
-    if ((fcntl(tty, F_GETFD) & FD_CLOEXEC) == 0) _exit(92);
+    child_check(tty >= 3, "the terminal above the standard streams");
+    child_check((fcntl(tty, F_GETFD) & FD_CLOEXEC) != 0, "the terminal close-on-exec");
     enter_key_mode();
-    if (event_fd() < 3) _exit(93);
+    child_check(event_fd() >= 3, "the event pipe above the standard streams");
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-      if (fcntl(fd, F_GETFD) != -1) _exit(94);
+      child_check(fcntl(fd, F_GETFD) == -1, "the standard streams left closed");
     restore_terminal();
   });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(WIFEXITED(status)) << reported_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << reported_;
 }
 
 // Started in the background while a shell's line editor has the terminal
@@ -243,7 +251,7 @@ TEST_F(PtyTest, BackgroundStartWaitsForTheForegroundBeforeReadingTheModes) {
     const pid_t job = fork();
     if (job == 0) {
       setpgid(0, 0);
-      if (open_controlling_terminal() < 0) _exit(81);
+      child_check(open_controlling_terminal() >= 0, "a controlling terminal for the job");
       enter_key_mode();
       restore_terminal();
       _exit(0);
@@ -251,15 +259,16 @@ TEST_F(PtyTest, BackgroundStartWaitsForTheForegroundBeforeReadingTheModes) {
     setpgid(job, job);
     int job_status = 0;
     waitpid(job, &job_status, WUNTRACED);
-    if (!WIFSTOPPED(job_status)) _exit(92);
+    child_check(WIFSTOPPED(job_status), "the background job stopped");
     tcsetattr(tty, TCSANOW, &cooked);  // the line editor gives the terminal back
     tcsetpgrp(tty, job);
     kill(-job, SIGCONT);
     waitpid(job, &job_status, 0);
-    if (!WIFEXITED(job_status) || WEXITSTATUS(job_status) != 0) _exit(93);
+    child_check(WIFEXITED(job_status) && WEXITSTATUS(job_status) == 0,
+                "the job ended cleanly after fg");
   });
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status << " " << reported_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << reported_;
   EXPECT_TRUE(same_modes(now(), found_));
 }
 
@@ -269,16 +278,16 @@ TEST_F(PtyTest, IgnoredSignalsStayIgnored) {
     SCOPED_TRACE(strsignal(sig));
     const int status = in_child([sig] {
       signal(sig, SIG_IGN);
-      if (open_controlling_terminal() < 0) _exit(91);
+      child_check(open_controlling_terminal() >= 0, "a controlling terminal");
       enter_key_mode();
       raise(sig);
       struct sigaction sa {};
       sigaction(sig, nullptr, &sa);
-      if (sa.sa_handler != SIG_IGN) _exit(92);
+      child_check(sa.sa_handler == SIG_IGN, "the signal still ignored");
       restore_terminal();
     });
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status << " " << reported_;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << reported_;
   }
 }
 
@@ -286,21 +295,22 @@ TEST_F(PtyTest, IgnoredSignalsStayIgnored) {
 // that its waits can watch.
 TEST_F(PtyTest, SigcontIsTakenOnceThroughThePipe) {
   const int status = in_child([] {
-    if (open_controlling_terminal() < 0) _exit(91);
+    child_check(open_controlling_terminal() >= 0, "a controlling terminal");
     enter_key_mode();
     const int fd = event_fd();
-    if (fd < 3) _exit(92);
-    if ((fcntl(fd, F_GETFL) & O_NONBLOCK) == 0 || (fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0) _exit(93);
-    if (take_events().resumed) _exit(94);
+    child_check(fd >= 3, "the event pipe above the standard streams");
+    child_check((fcntl(fd, F_GETFL) & O_NONBLOCK) != 0 && (fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0,
+                "the event pipe non-blocking and close-on-exec");
+    child_check(!take_events().resumed, "no SIGCONT before one came");
     raise(SIGCONT);
-    if (!take_events().resumed) _exit(96);
-    if (take_events().resumed) _exit(97);
+    child_check(take_events().resumed, "the SIGCONT taken");
+    child_check(!take_events().resumed, "the SIGCONT taken once only");
     char byte = 0;
-    if (read(fd, &byte, 1) != -1 || errno != EAGAIN) _exit(98);  // drained
+    child_check(read(fd, &byte, 1) == -1 && errno == EAGAIN, "the pipe drained");
     restore_terminal();
   });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(WIFEXITED(status)) << reported_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << reported_;
 }
 
 // A key wait that notices a SIGCONT calls the resume hook from the main flow,
@@ -308,12 +318,14 @@ TEST_F(PtyTest, SigcontIsTakenOnceThroughThePipe) {
 TEST_F(PtyTest, KeyWaitCallsTheResumeHookThenGoesOn) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
+  testing::ChildReport report;
   const pid_t pid = fork();
   if (pid == 0) {
     setsid();
     const int fd = open(slave_name_.c_str(), O_RDWR);
-    if (fd < 0 || ioctl(fd, TIOCSCTTY, 0) != 0) _exit(90);
-    if (open_controlling_terminal() < 0) _exit(91);
+    report.in_child();
+    child_check(fd >= 0 && ioctl(fd, TIOCSCTTY, 0) == 0, "the pty as controlling terminal");
+    child_check(open_controlling_terminal() >= 0, "a controlling terminal");
     enter_key_mode();
     Keyboard board(open_controlling_terminal(), true);
     KeyReader keys(board);
@@ -322,7 +334,9 @@ TEST_F(PtyTest, KeyWaitCallsTheResumeHookThenGoesOn) {
     (void)!write(ready[1], "r", 1);
     const int key = keys.getch();
     restore_terminal();
-    _exit(key == 'x' && hooks == 1 ? 0 : 92);
+    child_check(key == 'x', "the key after the SIGCONT");
+    child_check(hooks == 1, "the resume hook called once");
+    _exit(0);
   }
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
@@ -332,8 +346,9 @@ TEST_F(PtyTest, KeyWaitCallsTheResumeHookThenGoesOn) {
   waitpid(pid, &status, 0);
   close(ready[0]);
   close(ready[1]);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string reported = report.read();
+  ASSERT_TRUE(WIFEXITED(status)) << reported;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << reported;
 }
 
 // The editing characters come from the terminal as it was found; one it has
@@ -346,14 +361,16 @@ TEST_F(PtyTest, EditCharsAsFound) {
   t.c_cc[VEOF] = 0x1A;
   ASSERT_EQ(tcsetattr(slave_, TCSANOW, &t), 0);
   const int status = in_child([] {
-    if (open_controlling_terminal() < 0) _exit(91);
+    child_check(open_controlling_terminal() >= 0, "a controlling terminal");
     enter_key_mode();
     const EditKeys c = edit_chars();
     restore_terminal();
-    _exit(c.erase == 0x08 && c.kill == 0x18 && c.werase == -1 && c.eof == 0x1A ? 0 : 92);
+    child_check(c.erase == 0x08 && c.kill == 0x18, "erase and kill as found");
+    child_check(c.werase == -1, "a switched-off character as -1");
+    child_check(c.eof == 0x1A, "eof as found");
   });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(WIFEXITED(status)) << reported_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << reported_;
 }
 
 TEST(EditKeys, WithoutATerminal) {
