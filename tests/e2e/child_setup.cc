@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/program_under_test.h"
+
 namespace velundra::e2e {
 
 namespace {
@@ -52,21 +54,23 @@ void exec_program(const std::vector<std::string>& arguments,
   // emulator and its options: absolute paths, split on blanks).
   std::vector<std::string> launch = split_words(std::getenv("VELUNDRA_TEST_LAUNCHER"));
   const char* other = std::getenv("VELUNDRA_TEST_PROGRAM");
-  launch.emplace_back(other != nullptr && *other != '\0' ? other : VELUNDRA_BINARY);
+  const ProgramUnderTest& program = program_under_test();
+  launch.emplace_back(other != nullptr && *other != '\0' ? other : program.binary);
   std::vector<std::string> words = arguments;
   std::vector<char*> argv;
   for (std::string& word : launch) argv.push_back(word.data());
   std::vector<std::string> environment = {"TERM=xterm", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                                           "COLUMNS=80", "LINES=25",     "PATH=/usr/bin:/bin"};
-#ifdef VELUNDRA_WINE
-  // The Windows program under wine, in the prefix its own tests made.
-  char launcher[] = VELUNDRA_WINE;
-  argv.insert(argv.begin(), launcher);
-  for (const char* setting :
-       {"WINEPREFIX=" VELUNDRA_WINEPREFIX, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="})
-    environment.emplace_back(setting);
-  if (const char* home = std::getenv("HOME")) environment.push_back(std::string("HOME=") + home);
-#endif
+  std::string launcher;
+  if (program.wine != nullptr) {
+    // The Windows program under wine, in the prefix its own tests made.
+    launcher = program.wine;
+    argv.insert(argv.begin(), launcher.data());
+    environment.push_back(std::string("WINEPREFIX=") + program.wineprefix);
+    for (const char* setting : {"WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="})
+      environment.emplace_back(setting);
+    if (const char* home = std::getenv("HOME")) environment.push_back(std::string("HOME=") + home);
+  }
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   // A sanitizer build of the program reads its options as the test run set them.

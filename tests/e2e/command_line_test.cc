@@ -191,7 +191,7 @@ TEST(CommandLineAtATerminal, QuietNumbersAsArgumentsNoClick) {
   PtyOptions options;
   options.arguments = {"-q", "523", "3", "7", "2", "9", "4", "75"};
   PtySession session(options);
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   for (int k = 0; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k) + std::to_string(kTypical[k]));
   session.type("x");
@@ -207,8 +207,8 @@ TEST(CommandLineAtATerminal, SomeNumbersAsArgumentsTheRestTyped) {
   PtyOptions options;
   options.arguments = {"523", "3", "7"};
   PtySession session(options);
-  ASSERT_TRUE(answer_range(session, kTypical, 3, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 3, 6));
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   for (int k = 0; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k) + std::to_string(kTypical[k]));
   session.type(kEsc);

@@ -134,7 +134,7 @@ TEST_P(NarrowTerminal, ALineWrapsAsTheTerminalWrapsItAndIsTakenWhole) {
   PtySession session(options);
   // Typed once the program reads keys itself: what is typed before that the
   // terminal's own line editing has already taken.
-  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   session.type(c.typed);
   ASSERT_TRUE(first_line_shown(session, c.puzzle, c.columns, c.first_line_row)) << session.dump();
   for (std::size_t i = 0; i < c.rows.size(); ++i)
@@ -155,19 +155,19 @@ TEST(NarrowTerminalResume, ALineToTheRowsEndGoesOnAfterCtrlZAndFg) {
   PtyOptions options;
   options.columns = 77;
   PtySession session(options);
-  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   session.type(lines_of(kTypical).substr(0, lines_of(kTypical).size() - 3));
-  ASSERT_TRUE(session.wait_row(11, kSixthPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(11, kSixthPrompt));
   session.type("75");
-  ASSERT_TRUE(session.wait_row(11, kSixth + "75")) << session.dump();
+  ASSERT_TRUE(session.wait_row(11, kSixth + "75"));
   const std::vector<std::string> before = session.screen();
   session.type("\x1a");  // Ctrl-Z
-  ASSERT_TRUE(session.wait_stopped()) << session.dump();
+  ASSERT_TRUE(session.wait_stopped());
   session.shell_writes("\r\n[1]+  Stopped   velundra\r\n$ fg\r\nvelundra\r\n");
   session.signal(SIGCONT);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == before; })) << session.dump();
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == before; }));
   session.type("0");
-  ASSERT_TRUE(session.wait_row(12, "0")) << session.dump();
+  ASSERT_TRUE(session.wait_row(12, "0"));
   EXPECT_EQ(session.row(11), kSixth + "75") << session.dump();
   session.type(kDel + "\r");
   const auto report = session.wait_row_starting(13, "komb.:");
@@ -181,7 +181,7 @@ TEST(NarrowTerminalResume, ALineToTheRowsEndGoesOnAfterCtrlZAndFg) {
 // take every one back, so the target typed next stands after its prompt.
 TEST(WideCharacters, EchoedAndErasedByTheirWidth) {
   PtySession session;
-  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   std::string wide;
   for (int i = 0; i < 20; ++i) wide += "\xef\xbc\x92";  // U+FF12, two columns
   session.type(wide);
@@ -192,7 +192,7 @@ TEST(WideCharacters, EchoedAndErasedByTheirWidth) {
       << session.dump();
   for (int i = 0; i < 20; ++i) session.type(kDel);
   session.type(lines_of(kTypical));
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   EXPECT_EQ(session.row(4), entered(0, "523")) << session.dump();
   EXPECT_EQ(session.row(5), "") << session.dump();
   EXPECT_EQ(session.row(6), entered(1, "3")) << session.dump();
@@ -211,9 +211,9 @@ class EmptyEnter : public ::testing::TestWithParam<EmptyEnterCase> {};
 
 TEST_P(EmptyEnter, TheCursorStaysAfterThePrompt) {
   PtySession session;
-  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   session.type(GetParam().typed);
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   for (int k = 0; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entered(k, std::to_string(kTypical[k])))
         << "number " << k << "\n"
@@ -255,9 +255,9 @@ class LineOfSeveral : public ::testing::TestWithParam<LineOfSeveralCase> {};
 TEST_P(LineOfSeveral, EveryNumberTakenStandsAfterItsPrompt) {
   const LineOfSeveralCase& c = GetParam();
   PtySession session;
-  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   session.type(c.typed);
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   for (int r = 4; r <= 11; ++r)
     EXPECT_EQ(session.row(r), c.rows[static_cast<std::size_t>(r - 4)]) << "row " << r << "\n"
                                                                        << session.dump();
@@ -276,9 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LineOfSeveral, ADrawInPlaceOfTheLineShowsTheRestAfterTheirPrompts) {
   PtySession session;
-  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   session.type("523\r0 7 2 9 4 75\r");
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2)) << session.dump();
+  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
   EXPECT_TRUE(drawn_value(session, 1)) << session.dump();
   for (int k = 2; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entered(k, std::to_string(kTypical[k])))

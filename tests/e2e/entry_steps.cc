@@ -2,29 +2,41 @@
 
 namespace velundra::e2e {
 
-bool answer(PtySession& session, int k, std::string_view typed) {
-  if (!session.wait_row(entry_row(k), entry_prompt(k))) return false;
+::testing::AssertionResult answer(PtySession& session, int k, std::string_view typed) {
+  ::testing::AssertionResult prompt = session.wait_row(entry_row(k), entry_prompt(k));
+  if (!prompt) return prompt;
   session.type(typed);
   session.type("\r");
-  return true;
+  return ::testing::AssertionSuccess();
 }
 
-bool answer_range(PtySession& session, const Puzzle& puzzle, int from, int to) {
-  for (int k = from; k <= to; ++k)
-    if (!answer(session, k, std::to_string(puzzle[k]))) return false;
-  return true;
+::testing::AssertionResult answer_range(PtySession& session, const Puzzle& puzzle, int from,
+                                        int to) {
+  for (int k = from; k <= to; ++k) {
+    ::testing::AssertionResult answered = answer(session, k, std::to_string(puzzle[k]));
+    if (!answered) return answered;
+  }
+  return ::testing::AssertionSuccess();
 }
 
-bool asked_again(PtySession& session, int k, std::string_view typed) {
+::testing::AssertionResult reach_first_report(PtySession& session) {
+  ::testing::AssertionResult entered = answer_range(session, kTypical, 0, 6);
+  if (!entered) return entered;
+  return session.wait_row(kFirstReportRow, kTypicalFirstReport);
+}
+
+::testing::AssertionResult asked_again(PtySession& session, int k, std::string_view typed) {
   const std::string prompt = entry_prompt(k);
   const std::size_t mark = session.mark();
   session.type(typed);
   session.type("\r");
   // The prompt written anew after the typing, not the one still on screen.
-  return session.wait_for([&] {
-    return session.output_since(mark).find(prompt) != std::string_view::npos &&
-           session.row(entry_row(k)) == prompt;
-  });
+  return session.wait_for(
+      [&] {
+        return session.output_since(mark).find(prompt) != std::string_view::npos &&
+               session.row(entry_row(k)) == prompt;
+      },
+      PtySession::kGuard, "the prompt asked again");
 }
 
 std::optional<long> drawn_value(const PtySession& session, int k) {

@@ -14,13 +14,20 @@ namespace velundra::e2e {
 inline constexpr const char* kEsc = "\x1b";
 inline constexpr const char* kEndOfInput = "\x04";  // Ctrl-D at the start of a line
 
+// Each step waits for what it needs on the screen; a failure says what did
+// not show and carries the screen.
+
 // Waits for number k's prompt alone on its row, then types the line.
-bool answer(PtySession& session, int k, std::string_view typed);
+::testing::AssertionResult answer(PtySession& session, int k, std::string_view typed);
 // Answers numbers `from` to `to` (inclusive) with the puzzle's values.
-bool answer_range(PtySession& session, const Puzzle& puzzle, int from, int to);
+::testing::AssertionResult answer_range(PtySession& session, const Puzzle& puzzle, int from,
+                                        int to);
 // Types a line that number k must not take, and waits until its prompt
 // stands again alone on its row.
-bool asked_again(PtySession& session, int k, std::string_view typed);
+::testing::AssertionResult asked_again(PtySession& session, int k, std::string_view typed);
+// Answers every prompt with the typical puzzle and waits for its first
+// report on its row.
+::testing::AssertionResult reach_first_report(PtySession& session);
 
 // The value shown for number k when it was drawn; nothing when the screen
 // shows no drawn value for it.

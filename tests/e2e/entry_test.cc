@@ -18,7 +18,7 @@ std::string entered(int k, const std::string& typed) { return entry_prompt(k) + 
 
 TEST(StartScreen, BannerOnRowsOneToThreeThenTargetPrompt) {
   PtySession session;
-  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   EXPECT_EQ(session.row(1), kBannerTitle);
   const std::string credit = session.row(2);
   EXPECT_TRUE(credit.ends_with(kBetaMarker)) << credit;
@@ -30,8 +30,7 @@ TEST(StartScreen, BannerOnRowsOneToThreeThenTargetPrompt) {
 
 TEST(TypicalRun, EntryRowsFirstReportThenWaitsForAKey) {
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(reach_first_report(session));
   for (int k = 0; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entered(k, std::to_string(kTypical[k])));
   EXPECT_EQ(session.row(5), "");
@@ -48,14 +47,14 @@ TEST(TypicalRun, EntryRowsFirstReportThenWaitsForAKey) {
   const std::vector<std::string> reports = report_lines(kTypical);
   ASSERT_EQ(reports.size(), static_cast<std::size_t>(kTypicalReports));
   session.type("x");
-  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1]))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1])));
   EXPECT_TRUE(reports[1].starts_with(kTypicalSecondReportStart));
-  EXPECT_EQ(session.row(14), kTypicalFirstReport) << "the key is not echoed";
+  EXPECT_EQ(session.row(kFirstReportRow), kTypicalFirstReport) << "the key is not echoed";
   session.wait_for([&] { return session.bells() >= 2; });
   EXPECT_EQ(session.bells(), 2);
 
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(16, esc_total_line(2))) << session.dump();
+  ASSERT_TRUE(session.wait_row(16, esc_total_line(2)));
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
@@ -74,15 +73,15 @@ class EntryBounds : public ::testing::TestWithParam<BoundsCase> {};
 TEST_P(EntryBounds, RejectedAskedAgainOnTheSameRowAcceptedTaken) {
   const BoundsCase& c = GetParam();
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, c.k - 1)) << session.dump();
-  ASSERT_TRUE(session.wait_row(entry_row(c.k), entry_prompt(c.k))) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, c.k - 1));
+  ASSERT_TRUE(session.wait_row(entry_row(c.k), entry_prompt(c.k)));
   for (const std::string& typed : c.rejected)
     ASSERT_TRUE(asked_again(session, c.k, typed)) << "typed " << typed << "\n" << session.dump();
   // Asking again leaves no trace of the rejected entry below the row either.
   EXPECT_EQ(session.row(entry_row(c.k) + 1), "") << session.dump();
-  ASSERT_TRUE(answer(session, c.k, c.accepted)) << session.dump();
-  ASSERT_TRUE(answer_range(session, kTypical, c.k + 1, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2)) << session.dump();
+  ASSERT_TRUE(answer(session, c.k, c.accepted));
+  ASSERT_TRUE(answer_range(session, kTypical, c.k + 1, 6));
+  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
   EXPECT_EQ(session.row(entry_row(c.k)), entered(c.k, c.accepted)) << session.dump();
   EXPECT_EQ(session.row(12), kClosingLine1);
   const RunEnd end = end_run(session);
@@ -105,14 +104,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryBounds,
 
 TEST(EntryDraws, ZerosDrawnAndShownOnTheirRowsOnlyTheSixthClicks) {
   PtySession session;
-  ASSERT_TRUE(answer(session, 0, "0")) << session.dump();
-  for (int k = 1; k <= 5; ++k) ASSERT_TRUE(answer(session, k, "0")) << session.dump();
+  ASSERT_TRUE(answer(session, 0, "0"));
+  for (int k = 1; k <= 5; ++k) ASSERT_TRUE(answer(session, k, "0"));
   // The fifth digit's draw stands on its row before the sixth is asked.
-  ASSERT_TRUE(session.wait_row(11, kSixthPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(11, kSixthPrompt));
   EXPECT_EQ(session.bells(), 0) << "the target and the digits are drawn silently";
   EXPECT_EQ(session.row(4), entered(0, "0")) << "the prompt row keeps the 0";
   ASSERT_TRUE(answer(session, 6, "0"));
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2)) << session.dump();
+  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
 
   const auto target = drawn_value(session, 0);
   ASSERT_TRUE(target) << session.dump();
@@ -145,7 +144,7 @@ TEST(EntryDraws, SomeDrawnSomeTyped) {
   ASSERT_TRUE(answer(session, 4, "0"));
   ASSERT_TRUE(answer(session, 5, "4"));
   ASSERT_TRUE(answer(session, 6, "75"));
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2)) << session.dump();
+  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
   EXPECT_EQ(session.row(5), "") << "a typed target leaves row 5 empty";
   EXPECT_TRUE(drawn_value(session, 2));
   EXPECT_TRUE(drawn_value(session, 4));
@@ -159,9 +158,9 @@ TEST(EntryDraws, SomeDrawnSomeTyped) {
 
 TEST(EntryLines, SeveralNumbersOnOneLineAnswerTheFollowingPrompts) {
   PtySession session;
-  ASSERT_TRUE(answer(session, 0, "523 3 7 2 9 4 75")) << session.dump();
+  ASSERT_TRUE(answer(session, 0, "523 3 7 2 9 4 75"));
   // The closing lines keep rows 12 and 13 however the numbers came.
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   EXPECT_EQ(session.row(4), entered(0, "523 3 7 2 9 4 75"));
   for (int k = 1; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k)) << "prompt " << k << " answered at once";
@@ -177,7 +176,7 @@ TEST(EntryLines, SeveralNumbersOnOneLineAnswerTheFollowingPrompts) {
 
 TEST(EntryLines, OutOfRangeInALineAskedAgainAndAnsweredFromTheLine) {
   PtySession session;
-  ASSERT_TRUE(answer(session, 0, "523 3 12 7 2 9 4 75")) << session.dump();
+  ASSERT_TRUE(answer(session, 0, "523 3 12 7 2 9 4 75"));
   const auto report = session.wait_row_starting(11, "komb.:");
   ASSERT_TRUE(report) << session.dump();
   EXPECT_EQ(session.row(*report), kTypicalFirstReport) << session.dump();
@@ -188,32 +187,32 @@ TEST(EntryLines, OutOfRangeInALineAskedAgainAndAnsweredFromTheLine) {
 
 TEST(EntryLines, ALineWithSomeNumbersThenTheRestWaitedFor) {
   PtySession session;
-  ASSERT_TRUE(answer(session, 0, "523 3 7")) << session.dump();
+  ASSERT_TRUE(answer(session, 0, "523 3 7"));
   // Digits 1 and 2 come from the line; digit 3 waits for the keyboard.
-  ASSERT_TRUE(session.wait_row(8, digit_prompt(3))) << session.dump();
+  ASSERT_TRUE(session.wait_row(8, digit_prompt(3)));
   EXPECT_EQ(session.row(6), digit_prompt(1));
   EXPECT_EQ(session.row(7), digit_prompt(2));
   session.settle();
   EXPECT_EQ(session.row(9), "") << "digit 3 must wait\n" << session.dump();
-  ASSERT_TRUE(answer_range(session, kTypical, 3, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 3, 6));
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
 }
 
 TEST(EntryLines, EmptyLineAnswersNothing) {
   PtySession session;
-  ASSERT_TRUE(answer(session, 0, "")) << session.dump();
+  ASSERT_TRUE(answer(session, 0, ""));
   session.settle();
   EXPECT_EQ(session.row(6), "") << "no digit asked yet\n" << session.dump();
   session.type("523\r");
-  ASSERT_TRUE(session.wait_row(6, digit_prompt(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(6, digit_prompt(1)));
   EXPECT_EQ(session.row(4), entered(0, "523")) << "the empty line moved nothing";
   EXPECT_EQ(session.row(5), "");
-  ASSERT_TRUE(answer_range(session, kTypical, 1, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 1, 6));
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ class EndOfInputAfter : public ::testing::TestWithParam<int> {};
 TEST_P(EndOfInputAfter, RestDrawnRunCompletes) {
   const int given = GetParam();
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, given - 1)) << session.dump();
-  ASSERT_TRUE(session.wait_row(entry_row(given), entry_prompt(given))) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, given - 1));
+  ASSERT_TRUE(session.wait_row(entry_row(given), entry_prompt(given)));
   session.type(kEndOfInput);
   ASSERT_TRUE(session.wait_for([&] { return session.row(13) == kClosingLine2; }))
       << "no read may wait once the input has ended\n"
@@ -88,10 +88,10 @@ class NoNumberAtFirstPrompt : public ::testing::TestWithParam<PromptFault> {};
 TEST_P(NoNumberAtFirstPrompt, Drawn) {
   const PromptFault& c = GetParam();
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, c.k - 1)) << session.dump();
-  ASSERT_TRUE(answer(session, c.k, c.typed)) << session.dump();
-  ASSERT_TRUE(answer_range(session, kTypical, c.k + 1, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, c.k - 1));
+  ASSERT_TRUE(answer(session, c.k, c.typed));
+  ASSERT_TRUE(answer_range(session, kTypical, c.k + 1, 6));
+  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
   EXPECT_TRUE(drawn_in_range(session, c.k));
   if (c.k == 0) {
     EXPECT_EQ(session.row(4), entry_prompt(0) + c.typed) << session.dump();
@@ -113,14 +113,14 @@ class PastThirtyTwoBits : public ::testing::TestWithParam<PromptFault> {};
 TEST_P(PastThirtyTwoBits, AskedAgain) {
   const PromptFault& c = GetParam();
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, c.k - 1)) << session.dump();
-  ASSERT_TRUE(session.wait_row(entry_row(c.k), entry_prompt(c.k))) << session.dump();
-  ASSERT_TRUE(asked_again(session, c.k, c.typed)) << session.dump();
-  ASSERT_TRUE(answer_range(session, kTypical, c.k, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, c.k - 1));
+  ASSERT_TRUE(session.wait_row(entry_row(c.k), entry_prompt(c.k)));
+  ASSERT_TRUE(asked_again(session, c.k, c.typed));
+  ASSERT_TRUE(answer_range(session, kTypical, c.k, 6));
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   EXPECT_EQ(session.row(entry_row(c.k)), entry_prompt(c.k) + std::to_string(kTypical[c.k]));
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
 }
 
 std::vector<PromptFault> past_32_bits() {
@@ -150,16 +150,16 @@ std::string out_of_range(int k) { return k == 0 ? "1000" : k == 6 ? "101" : "10"
 TEST_P(NoNumberAfterOutOfRange, AskedAgain) {
   const PromptFault& c = GetParam();
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, c.k - 1)) << session.dump();
-  ASSERT_TRUE(session.wait_row(entry_row(c.k), entry_prompt(c.k))) << session.dump();
-  ASSERT_TRUE(asked_again(session, c.k, out_of_range(c.k))) << session.dump();
-  ASSERT_TRUE(asked_again(session, c.k, c.typed)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, c.k - 1));
+  ASSERT_TRUE(session.wait_row(entry_row(c.k), entry_prompt(c.k)));
+  ASSERT_TRUE(asked_again(session, c.k, out_of_range(c.k)));
+  ASSERT_TRUE(asked_again(session, c.k, c.typed));
   session.settle();
   EXPECT_EQ(session.row(entry_row(c.k)), entry_prompt(c.k)) << "asked once more, then waits";
-  ASSERT_TRUE(answer_range(session, kTypical, c.k, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, c.k, 6));
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoNumberAfterOutOfRange,
@@ -174,9 +174,9 @@ class OutOfRangeThenEndOfInput : public ::testing::TestWithParam<int> {};
 TEST_P(OutOfRangeThenEndOfInput, DrawnRunCompletes) {
   const int k = GetParam();
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, k - 1)) << session.dump();
-  ASSERT_TRUE(session.wait_row(entry_row(k), entry_prompt(k))) << session.dump();
-  ASSERT_TRUE(asked_again(session, k, out_of_range(k))) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, k - 1));
+  ASSERT_TRUE(session.wait_row(entry_row(k), entry_prompt(k)));
+  ASSERT_TRUE(asked_again(session, k, out_of_range(k)));
   session.type(kEndOfInput);
   ASSERT_TRUE(session.wait_for([&] { return session.row(13) == kClosingLine2; }))
       << "no read may wait once the input has ended\n"

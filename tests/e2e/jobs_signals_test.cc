@@ -62,7 +62,8 @@ void end_with_esc(PtySession& session) {
 }
 
 bool at_first_report(PtySession& session) {
-  return answer_range(session, kTypical, 0, 6) && session.wait_row(14, kTypicalFirstReport) &&
+  return answer_range(session, kTypical, 0, 6) &&
+         session.wait_row(kFirstReportRow, kTypicalFirstReport) &&
          session.wait_for([&] { return in_key_mode(session); });
 }
 
@@ -73,7 +74,7 @@ void suspend_bg_fg(PtySession& session) {
   session.settle();
   const std::vector<std::string> before = session.screen();
   session.type("\x1a");
-  ASSERT_TRUE(session.wait_stopped()) << session.dump();
+  ASSERT_TRUE(session.wait_stopped());
   session.shell_writes("\r\n[1]+  Stopped    velundra\r\n$ bg\r\n[1]+ velundra &\r\n$ ");
   const std::size_t mark = session.mark();
   session.bg();
@@ -104,14 +105,14 @@ TEST(JobControl, CtrlZBgFgHalfWayThroughALine) {
   PtyOptions options;
   options.job_control = true;
   PtySession session(options);
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 2)) << session.dump();
-  ASSERT_TRUE(session.wait_row(entry_row(3), entry_prompt(3))) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 2));
+  ASSERT_TRUE(session.wait_row(entry_row(3), entry_prompt(3)));
   session.type("2");
-  ASSERT_TRUE(session.wait_row(entry_row(3), entry_prompt(3) + "2")) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(3), entry_prompt(3) + "2"));
   suspend_bg_fg(session);
   session.type("\r");
-  ASSERT_TRUE(answer_range(session, kTypical, 4, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 4, 6));
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   end_with_esc(session);
 }
 
@@ -123,13 +124,13 @@ TEST(JobControl, OutputInTheBackgroundWaitsForFg) {
   options.job_control = true;
   options.stdin_open_pipe = true;
   PtySession session(options);
-  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0))) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0)));
   session.type("\x1a");
-  ASSERT_TRUE(session.wait_stopped()) << session.dump();
+  ASSERT_TRUE(session.wait_stopped());
   session.shell_writes("\r\n[1]+  Stopped    velundra\r\n$ bg\r\n$ ");
   const std::size_t mark = session.mark();
   session.bg();
-  ASSERT_TRUE(session.wait_for([&] { return !session.stopped(); })) << session.dump();
+  ASSERT_TRUE(session.wait_for([&] { return !session.stopped(); }));
   session.write_stdin("523 3 7 2 9 4 75\n");
   ASSERT_TRUE(session.wait_for([&] { return session.stops() == 2; }))
       << "stopped for the terminal\n"
@@ -137,8 +138,8 @@ TEST(JobControl, OutputInTheBackgroundWaitsForFg) {
   EXPECT_EQ(session.output_since(mark), "") << "written in the background\n" << session.dump();
   EXPECT_TRUE(modes_are(session, session.shell_modes(), "shell's"));
   session.fg();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
-  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0) + "523")) << session.dump();
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0) + "523"));
   end_with_esc(session);
 }
 
@@ -148,7 +149,7 @@ TEST(JobControl, RepaintWhileThePipedNumbersHaveNotCome) {
   PtyOptions options;
   options.stdin_open_pipe = true;
   PtySession session(options);
-  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0))) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0)));
   session.settle();
   const std::vector<std::string> before = session.screen();
   ASSERT_TRUE(drawn_again_after_a_stop(session, before, milliseconds(3000)));
@@ -187,16 +188,14 @@ TEST(Resize, DrawnAgainAtEachSizeAndFollowedAfter) {
   const std::vector<std::string> full = session.screen();
 
   session.resize(25, 40);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(full, 40); }))
-      << session.dump();
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(full, 40); }));
   session.resize(25, 100);
   ASSERT_TRUE(session.wait_for([&] { return session.screen() == full; }))
       << "grown back, the rows are whole again\n"
       << session.dump();
 
   session.resize(25, 40);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(full, 40); }))
-      << session.dump();
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(full, 40); }));
   session.type("x");  // the second report, wrapped at 40 columns
   ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
   session.settle();
@@ -209,18 +208,17 @@ TEST(Resize, DrawnAgainAtEachSizeAndFollowedAfter) {
 // prompt, and the entry goes on at the new width.
 TEST(Resize, HalfWayThroughALine) {
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 2)) << session.dump();
-  ASSERT_TRUE(session.wait_row(entry_row(3), entry_prompt(3))) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 2));
+  ASSERT_TRUE(session.wait_row(entry_row(3), entry_prompt(3)));
   session.type("2");
-  ASSERT_TRUE(session.wait_row(entry_row(3), entry_prompt(3) + "2")) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(3), entry_prompt(3) + "2"));
   session.settle();
   const std::vector<std::string> before = session.screen();
   session.resize(25, 60);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(before, 60); }))
-      << session.dump();
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(before, 60); }));
   session.type("\r");
-  ASSERT_TRUE(answer_range(session, kTypical, 4, 5)) << session.dump();
-  ASSERT_TRUE(session.wait_row(entry_row(5), entry_prompt(5) + "4")) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 4, 5));
+  ASSERT_TRUE(session.wait_row(entry_row(5), entry_prompt(5) + "4"));
   session.type("75\r");  // the sixth prompt is wider than the window: it wrapped
   ASSERT_TRUE(session.wait_row_starting(12, "komb.:988, ")) << session.dump();
   end_with_esc(session);
@@ -253,7 +251,7 @@ TEST(RawTerminal, ReportLinesStartAtColumnOne) {
   ASSERT_TRUE(at_first_report(session)) << session.dump();
   session.type("x");
   const std::vector<std::string> reports = report_lines(kTypical);
-  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1]))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1])));
   end_with_esc(session);
 }
 
@@ -270,7 +268,7 @@ TEST(ManyDescriptors, EscStillEndsTheRun) {
   PtySession session(options);
   ASSERT_TRUE(at_first_report(session)) << session.dump();
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
@@ -320,11 +318,11 @@ TEST(LongString, IsOneKey) {
   ASSERT_TRUE(at_first_report(session)) << session.dump();
   session.type("\x1b]11;rgb:" + std::string(300, 'f') + "\x1b\\");
   const std::vector<std::string> reports = report_lines(kTypical);
-  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2]))) << session.dump();
+  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2])));
   session.settle();
   EXPECT_EQ(session.row(17), "") << "one string, one key\n" << session.dump();
   session.type("\x1bP1$r" + std::string(200, 'q') + "\a");  // a DCS reply ended by BEL
-  ASSERT_TRUE(session.wait_row(18, on_screen(reports[4]))) << session.dump();
+  ASSERT_TRUE(session.wait_row(18, on_screen(reports[4])));
   session.settle();
   EXPECT_EQ(session.row(19), "") << session.dump();
   end_with_esc(session);
@@ -336,8 +334,8 @@ TEST(Click, ComesAfterItsReportLine) {
   ASSERT_TRUE(at_first_report(session)) << session.dump();
   session.type("x");
   const std::vector<std::string> reports = report_lines(kTypical);
-  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1]))) << session.dump();
-  ASSERT_TRUE(session.wait_for([&] { return session.bells() == 2; })) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1])));
+  ASSERT_TRUE(session.wait_for([&] { return session.bells() == 2; }));
   EXPECT_EQ(session.screens_at_bells()[0][13], kTypicalFirstReport);
   EXPECT_EQ(session.screens_at_bells()[1][14], on_screen(reports[1]));
   end_with_esc(session);
@@ -352,7 +350,7 @@ TEST(SplitCursorKey, IsOneKeyNotEsc) {
   std::this_thread::sleep_for(milliseconds(20));
   session.type("[A");
   const std::vector<std::string> reports = report_lines(kTypical);
-  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2]))) << session.dump();
+  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2])));
   session.settle();
   EXPECT_TRUE(session.running()) << session.dump();
   end_with_esc(session);
@@ -365,7 +363,7 @@ TEST(EmptyNonBlockingInput, WaitingTakesNoCpu) {
   options.stdin_open_pipe = true;
   options.stdin_nonblocking = true;
   PtySession session(options);
-  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0))) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0)));
   const auto before = session.cpu_ms();
   if (!before) GTEST_SKIP() << "no CPU times of other processes here";
   session.settle(milliseconds(1000));

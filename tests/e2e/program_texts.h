@@ -66,6 +66,9 @@ std::vector<std::string> reports_in(const std::vector<std::string>& lines);
 // A line as a screen row shows it, trailing blanks gone.
 std::string on_screen(const std::string& line);
 
+// The row of the first report, or of the total, below the entry.
+inline constexpr int kFirstReportRow = 14;
+
 // The typical puzzle: 523 from 3 7 2 9 4 and 75.
 inline constexpr Puzzle kTypical = {523, 3, 7, 2, 9, 4, 75};
 inline constexpr const char* kTypicalFirstReport =

@@ -518,27 +518,38 @@ void PtySession::pump(std::chrono::milliseconds timeout) {
   read_events();
 }
 
-bool PtySession::wait_for(const std::function<bool()>& done, std::chrono::milliseconds guard) {
+::testing::AssertionResult PtySession::wait_for(const std::function<bool()>& done,
+                                                std::chrono::milliseconds guard,
+                                                std::string_view what) {
   const auto give_up = Clock::now() + guard;
   // After the program has ended its last output may still be on its way
   // through the terminal; a short grace before calling it missing.
   std::optional<Clock::time_point> ended_at;
   for (;;) {
-    if (done()) return true;
+    if (done()) return ::testing::AssertionSuccess();
     const auto now = Clock::now();
-    if (now >= give_up) return false;
+    if (now >= give_up) {
+      return ::testing::AssertionFailure()
+             << "no " << what << " within " << guard.count() << " ms; the screen:\n"
+             << dump();
+    }
     if (ended_) {
-      if (!ended_at)
+      if (!ended_at) {
         ended_at = now;
-      else if (now - *ended_at > std::chrono::milliseconds(1000))
-        return false;
+      } else if (now - *ended_at > std::chrono::milliseconds(1000)) {
+        return ::testing::AssertionFailure() << "the program ended (" << status_.describe()
+                                             << ") without " << what << "; the screen:\n"
+                                             << dump();
+      }
     }
     pump(std::chrono::milliseconds(20));
   }
 }
 
-bool PtySession::wait_row(int r, std::string_view text, std::chrono::milliseconds guard) {
-  return wait_for([&] { return row(r) == text; }, guard);
+::testing::AssertionResult PtySession::wait_row(int r, std::string_view text,
+                                                std::chrono::milliseconds guard) {
+  const std::string what = "row " + std::to_string(r) + " reading \"" + std::string(text) + "\"";
+  return wait_for([&] { return row(r) == text; }, guard, what);
 }
 
 std::optional<int> PtySession::wait_row_starting(int from, std::string_view prefix,
@@ -566,8 +577,8 @@ std::optional<ProcessStatus> PtySession::wait_exit(std::chrono::milliseconds gua
   return status_;
 }
 
-bool PtySession::wait_stopped(std::chrono::milliseconds guard) {
-  return wait_for([&] { return stopped_ || ended_; }, guard) && stopped_;
+::testing::AssertionResult PtySession::wait_stopped(std::chrono::milliseconds guard) {
+  return wait_for([&] { return stopped_; }, guard, "stop");
 }
 
 void PtySession::settle(std::chrono::milliseconds quiet) {

@@ -5,6 +5,7 @@
 // real terminal) and job-control stops work.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -148,17 +149,22 @@ class PtySession {
   std::size_t mark() const { return transcript_.size(); }
   std::string_view output_since(std::size_t mark) const;
 
-  // Pumps the program's output until `done` holds; false when the guard runs
-  // out or the program has ended (and its output is all read) without it.
-  bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds guard = kGuard);
-  bool wait_row(int row, std::string_view text, std::chrono::milliseconds guard = kGuard);
+  // Pumps the program's output until `done` holds; a failure when the guard
+  // runs out or the program has ended (and its output is all read) without
+  // it, which says so, names `what` was awaited and shows the screen.
+  ::testing::AssertionResult wait_for(const std::function<bool()>& done,
+                                      std::chrono::milliseconds guard = kGuard,
+                                      std::string_view what = "what the test waits for");
+  ::testing::AssertionResult wait_row(int row, std::string_view text,
+                                      std::chrono::milliseconds guard = kGuard);
   // The first row at or below `from` that starts with `prefix`, once one shows.
   std::optional<int> wait_row_starting(int from, std::string_view prefix,
                                        std::chrono::milliseconds guard = kGuard);
   // Waits for the program to end; its status, or nothing on the guard.
   std::optional<ProcessStatus> wait_exit(std::chrono::milliseconds guard = kGuard);
-  // Waits for the program to stop (job control); false on the guard or exit.
-  bool wait_stopped(std::chrono::milliseconds guard = kGuard);
+  // Waits for the program to stop (job control); a failure on the guard or
+  // exit.
+  ::testing::AssertionResult wait_stopped(std::chrono::milliseconds guard = kGuard);
   // Reads output for a short while with nothing expected; used before
   // checking that something has NOT happened, where a wrong program would
   // already have shown it. A correct program passes however long this takes.

@@ -20,8 +20,7 @@ using testing::PrintTo;
 class AtFirstReport : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
-    ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+    ASSERT_TRUE(reach_first_report(session));
     reports = report_lines(kTypical);
     ASSERT_EQ(reports.size(), static_cast<std::size_t>(kTypicalReports));
   }
@@ -32,7 +31,7 @@ class AtFirstReport : public ::testing::Test {
 
 TEST_F(AtFirstReport, EscEndsWithTheCountSoFar) {
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
@@ -47,13 +46,13 @@ class OtherKey : public AtFirstReport, public ::testing::WithParamInterface<cons
 
 TEST_P(OtherKey, AnswersOneReportWithoutEcho) {
   session.type(GetParam());
-  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1]))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1])));
   session.settle();
   EXPECT_EQ(session.row(16), "") << "one key, one report\n" << session.dump();
-  EXPECT_EQ(session.row(14), kTypicalFirstReport);
+  EXPECT_EQ(session.row(kFirstReportRow), kTypicalFirstReport);
   EXPECT_TRUE(session.running());
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(16, esc_total_line(2))) << session.dump();
+  ASSERT_TRUE(session.wait_row(16, esc_total_line(2)));
 }
 
 // Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O too: the terminal takes none of them for
@@ -73,13 +72,13 @@ class CursorKey : public AtFirstReport, public ::testing::WithParamInterface<Two
 
 TEST_P(CursorKey, AnswersTwoReportsThenWaitsNeverExits) {
   session.type(GetParam().bytes);
-  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2]))) << session.dump();
+  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2])));
   EXPECT_EQ(session.row(15), on_screen(reports[1]));
   session.settle();
   EXPECT_TRUE(session.running()) << session.dump();
   EXPECT_EQ(session.row(17), "") << "a wait after the second report\n" << session.dump();
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(17, esc_total_line(3))) << session.dump();
+  ASSERT_TRUE(session.wait_row(17, esc_total_line(3)));
   const auto status = session.wait_exit();
   ASSERT_TRUE(status);
   EXPECT_TRUE(status->success()) << status->describe();
@@ -140,7 +139,7 @@ TEST_F(AtFirstReport, CompleteRunWithKeysTypedAhead) {
 TEST_F(AtFirstReport, KeysTypedAheadEndingInEsc) {
   // The ESC comes last, nothing after it: it ends the run at the third report.
   session.type("a \x1b");
-  ASSERT_TRUE(session.wait_row(17, esc_total_line(3))) << session.dump();
+  ASSERT_TRUE(session.wait_row(17, esc_total_line(3)));
   EXPECT_EQ(session.row(15), on_screen(reports[1]));
   EXPECT_EQ(session.row(16), on_screen(reports[2]));
   const auto status = session.wait_exit();
@@ -155,11 +154,10 @@ TEST(SteadySignals, LoneEscUnderASignalEvery5ms) {
   PtyOptions options;
   options.environment = {kNoLeakCheckAtExit};  // the signals go on while it ends
   PtySession session(options);
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(reach_first_report(session));
   const auto sender = session.send_signals(SIGCONT, std::chrono::milliseconds(5), 600);
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
   EXPECT_FALSE(sender->sent_all()) << "ESC only seen once the signals had stopped";
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
@@ -168,11 +166,11 @@ TEST(SteadySignals, LoneEscUnderASignalEvery5ms) {
 
 TEST(NoSolution, TotalZeroWithoutWaitOrClick) {
   PtySession session;
-  ASSERT_TRUE(answer_range(session, {997, 1, 1, 1, 1, 1, 25}, 0, 6)) << session.dump();
+  ASSERT_TRUE(answer_range(session, {997, 1, 1, 1, 1, 1, 25}, 0, 6));
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << "nothing to wait for\n" << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
-  EXPECT_EQ(session.row(14), total_line(0)) << session.dump();
+  EXPECT_EQ(session.row(kFirstReportRow), total_line(0)) << session.dump();
   EXPECT_EQ(session.bells(), 0);
   EXPECT_EQ(session.modes_now(), session.modes_before())
       << session.modes_now().difference(session.modes_before());
@@ -192,7 +190,7 @@ TEST(NumbersFromAPipe, KeysStillComeFromTheTerminal) {
   session.type("a");
   ASSERT_TRUE(session.wait_row_starting(*first + 1, kTypicalSecondReportStart)) << session.dump();
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(*first + 2, esc_total_line(2))) << session.dump();
+  ASSERT_TRUE(session.wait_row(*first + 2, esc_total_line(2)));
   const auto status = session.wait_exit();
   ASSERT_TRUE(status);
   EXPECT_TRUE(status->success()) << status->describe();

@@ -51,7 +51,7 @@ void output_closed(PtySession& s) {
 // arrive whole.
 void terminal_nonblocking(PtySession& s) {
   ASSERT_TRUE(answer_range(s, kTypical, 0, 6)) << s.dump();
-  ASSERT_TRUE(s.wait_row(14, kTypicalFirstReport)) << s.dump();
+  ASSERT_TRUE(s.wait_row(kFirstReportRow, kTypicalFirstReport)) << s.dump();
   s.type(kEsc);
   ASSERT_TRUE(s.wait_row(15, esc_total_line(1))) << s.dump();
   const auto status = s.wait_exit();

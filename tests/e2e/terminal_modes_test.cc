@@ -104,12 +104,11 @@ TEST_P(WayOutTest, ModesAsFound) {
   if (way.sigcont_while_ending) options.environment = {kNoLeakCheckAtExit};
   PtySession session(options);
   if (way.at_key_wait) {
-    ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
-    ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+    ASSERT_TRUE(reach_first_report(session));
     ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }))
         << "the key wait reads keys without echo, one at a time";
   } else {
-    ASSERT_TRUE(answer_range(session, {997, 1, 1, 1, 1, 1, 25}, 0, 6)) << session.dump();
+    ASSERT_TRUE(answer_range(session, {997, 1, 1, 1, 1, 1, 25}, 0, 6));
   }
   way.act(session);
   const auto status = session.wait_exit();
@@ -125,8 +124,8 @@ class WayOutAtEntry : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(WayOutAtEntry, ModesAsFound) {
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 2)) << session.dump();
-  ASSERT_TRUE(session.wait_row(entry_row(3), entry_prompt(3))) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 2));
+  ASSERT_TRUE(session.wait_row(entry_row(3), entry_prompt(3)));
   session.type("7");  // half a line typed
   GetParam().act(session);
   const auto status = session.wait_exit();
@@ -156,11 +155,10 @@ class StopAtKeyWait : public ::testing::TestWithParam<Stop> {};
 
 TEST_P(StopAtKeyWait, ModesRestoredWhileStoppedKeyModeAfterContinue) {
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(reach_first_report(session));
   ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }));
   GetParam().act(session);
-  ASSERT_TRUE(session.wait_stopped()) << session.dump();
+  ASSERT_TRUE(session.wait_stopped());
   EXPECT_TRUE(modes_as_found(session));
 
   session.signal(SIGCONT);
@@ -199,11 +197,10 @@ TEST_P(TerminalHangup, ProgramEnds) {
   options.forward_hangup = GetParam().forward_hangup;
   PtySession session(options);
   if (GetParam().at_key_wait) {
-    ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
-    ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+    ASSERT_TRUE(reach_first_report(session));
   } else {
-    ASSERT_TRUE(answer_range(session, kTypical, 0, 1)) << session.dump();
-    ASSERT_TRUE(session.wait_row(entry_row(2), entry_prompt(2))) << session.dump();
+    ASSERT_TRUE(answer_range(session, kTypical, 0, 1));
+    ASSERT_TRUE(session.wait_row(entry_row(2), entry_prompt(2)));
   }
   session.hangup();
   const auto status = session.wait_exit();
@@ -236,7 +233,7 @@ TEST_P(BackgroundStartTest, ModesAfterTheRunAreTheRestoredOnes) {
       << "the program stops in the background until fg\n"
       << session.dump();
   if (!options.stdin_bytes) {
-    ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
+    ASSERT_TRUE(answer_range(session, kTypical, 0, 6));
   }
   const auto first = session.wait_row_starting(4, "komb.:");
   ASSERT_TRUE(first) << session.dump();

@@ -41,13 +41,13 @@ void expect_typical_entry_rows(const PtySession& session) {
 TEST(TypedAhead, SevenPastedLinesEachShownOnItsPromptsRow) {
   PtySession session;
   session.type(typical_lines());  // before the program has drawn anything
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   expect_typical_entry_rows(session);
   // The click follows the report line; the line may show a moment before it.
   session.wait_for([&] { return session.bells() >= 1; });
   EXPECT_EQ(session.bells(), 1);
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
 }
 
 TEST(TypedAhead, KeysAfterTheLastNumberAnswerTheReports) {
@@ -57,7 +57,7 @@ TEST(TypedAhead, KeysAfterTheLastNumberAnswerTheReports) {
   session.settle();
   EXPECT_EQ(session.row(17), "") << "two keys typed ahead answer two reports\n" << session.dump();
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(17, esc_total_line(3))) << session.dump();
+  ASSERT_TRUE(session.wait_row(17, esc_total_line(3)));
 }
 
 // Keys typed at the target's prompt that must leave 523 on its row and in
@@ -73,13 +73,13 @@ class LineEditing : public ::testing::TestWithParam<EditCase> {};
 TEST_P(LineEditing, TheLineAsEditedIsShownAndRead) {
   const EditCase& c = GetParam();
   PtySession session;
-  ASSERT_TRUE(answer(session, 0, c.typed)) << session.dump();
-  ASSERT_TRUE(answer_range(session, kTypical, 1, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(answer(session, 0, c.typed));
+  ASSERT_TRUE(answer_range(session, kTypical, 1, 6));
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   EXPECT_EQ(session.row(4), entered(0, c.shown)) << session.dump();
   EXPECT_EQ(session.row(5), "");
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LineEditing,
@@ -119,28 +119,27 @@ INSTANTIATE_TEST_SUITE_P(Keys, LineEditing,
 // reach the screen or the line.
 TEST(LineEditing, AnOverlongFormIsNotEchoed) {
   PtySession session;
-  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   const std::size_t mark = session.mark();
   session.type("\xe0\x82\xa7");
   session.settle();
   EXPECT_EQ(session.output_since(mark), "") << "nothing echoed";
   session.type("523\r");
-  ASSERT_TRUE(session.wait_row(6, digit_prompt(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(6, digit_prompt(1)));
   EXPECT_EQ(session.row(4), entered(0, "523")) << session.dump();
-  ASSERT_TRUE(answer_range(session, kTypical, 1, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 1, 6));
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   session.type(kEsc);
   ASSERT_TRUE(session.wait_exit()) << session.dump();
 }
 
 TEST(LineEditing, LeftWhileCorrectingTheSixthTakesFortyThreeWithoutADraw) {
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 5)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 5));
   ASSERT_TRUE(answer(session, 6,
                      "4\x1b[D"
-                     "3"))
-      << session.dump();
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2)) << session.dump();
+                     "3"));
+  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
   EXPECT_EQ(session.row(11), entered(6, "43"));
   EXPECT_EQ(session.row(12), kClosingLine1);
   const RunEnd end = end_run(session);
@@ -150,9 +149,9 @@ TEST(LineEditing, LeftWhileCorrectingTheSixthTakesFortyThreeWithoutADraw) {
 
 TEST(LineEditing, EndOfInputOnTheEmptyFirstLineDrawsThePuzzle) {
   PtySession session;
-  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   session.type(kEndOfInput);
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2)) << session.dump();
+  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
   EXPECT_TRUE(drawn_value(session, 0)) << session.dump();
   for (int k = 1; k <= 6; ++k) EXPECT_TRUE(drawn_value(session, k)) << k << session.dump();
   const RunEnd end = end_run(session);
@@ -194,10 +193,10 @@ TEST(OutputElsewhere, ToAFileTheEntryIsOnTheScreenAndNothingWaits) {
   PtyOptions options;
   options.stdout_path = out.path();
   PtySession session(options);
-  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   EXPECT_EQ(session.row(1), kBannerTitle);
   EXPECT_EQ(session.modes_now(), session.modes_before()) << "the terminal is not touched";
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 6));
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << "it must not wait for keys\n" << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
@@ -221,11 +220,11 @@ TEST(OutputElsewhere, ToAFileNumbersFromTheCommandLineAreShownOnTheTerminal) {
   options.arguments = {"523", "3", "7"};
   options.stdout_path = out.path();
   PtySession session(options);
-  ASSERT_TRUE(session.wait_row(8, digit_prompt(3))) << session.dump();
+  ASSERT_TRUE(session.wait_row(8, digit_prompt(3)));
   EXPECT_EQ(session.row(4), entered(0, "523")) << session.dump();
   EXPECT_EQ(session.row(6), entered(1, "3")) << session.dump();
   EXPECT_EQ(session.row(7), entered(2, "7")) << session.dump();
-  ASSERT_TRUE(answer_range(session, kTypical, 3, 6)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 3, 6));
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
@@ -261,13 +260,13 @@ TEST(InputFromAFile, NumbersShownAfterTheirPromptsOnTheScreen) {
   PtyOptions options;
   options.stdin_bytes = "523\n3 7 2 9 4\n+75\n";
   PtySession session(options);
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   for (int k = 0; k <= 5; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entered(k, std::to_string(kTypical[k]))) << k;
   EXPECT_EQ(session.row(11), entered(6, "+75")) << "as written";
   EXPECT_EQ(session.row(12), kClosingLine1);
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
 }
 
 // A numbers file with a title, a screen clear and their 8-bit forms in it:
@@ -282,7 +281,7 @@ TEST(InputFromAFile, ControlBytesAndSequencesNeverReachTheTerminal) {
       "0;t\x9c\x0e\n"
       "75\n";
   PtySession session(options);
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   const std::string& shown = session.transcript();
   EXPECT_NE(shown.find("?]0;t1??[2J?c?2J?0;t??"), std::string::npos)
       << "the line thrown away is shown";
@@ -326,30 +325,30 @@ TEST(DumbTerminal, NoControlSequencesStillWaitsForKeys) {
 // it was and the run goes on from where it stood.
 TEST(Resume, TheScreenIsDrawnAgainDuringTheEntryAndAtAKeyWait) {
   PtySession session;
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 2)) << session.dump();
-  ASSERT_TRUE(session.wait_row(8, digit_prompt(3))) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 2));
+  ASSERT_TRUE(session.wait_row(8, digit_prompt(3)));
   session.type("2");  // half a line
-  ASSERT_TRUE(session.wait_row(8, entered(3, "2"))) << session.dump();
+  ASSERT_TRUE(session.wait_row(8, entered(3, "2")));
   const std::vector<std::string> during_entry = session.screen();
 
   session.type("\x1a");  // Ctrl-Z
-  ASSERT_TRUE(session.wait_stopped()) << session.dump();
+  ASSERT_TRUE(session.wait_stopped());
   session.shell_writes("\r\n[1]+  Stopped   velundra\r\n$ fg\r\nvelundra\r\n");
   ASSERT_NE(session.screen(), during_entry);
   session.signal(SIGCONT);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == during_entry; })) << session.dump();
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == during_entry; }));
   session.type("\r");  // the line goes on where it stood
-  ASSERT_TRUE(answer_range(session, kTypical, 4, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 4, 6));
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   expect_typical_entry_rows(session);
 
   session.settle();
   const std::vector<std::string> at_key_wait = session.screen();
   session.type("\x1a");
-  ASSERT_TRUE(session.wait_stopped()) << session.dump();
+  ASSERT_TRUE(session.wait_stopped());
   session.shell_writes("\x1b[2J\x1b[H$ fg\r\n");
   session.signal(SIGCONT);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == at_key_wait; })) << session.dump();
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == at_key_wait; }));
   session.type("x");
   ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
   session.type(kEsc);

@@ -108,25 +108,25 @@ bool wine_reads_keys(PtySession& session) {
 TEST(WineConsole, TypicalRunReportsOnTheirRowsUpGivesTwoEscEnds) {
   SKIP_WITHOUT_WINDOWS_BUILD();
   PtySession session;
-  ASSERT_TRUE(session.wait_row(1, kBannerTitle)) << session.dump();
+  ASSERT_TRUE(session.wait_row(1, kBannerTitle));
   EXPECT_EQ(session.row(3), kBannerFiveSteps);  // its Turkish letters right
   ASSERT_TRUE(wine_reads_keys(session)) << session.dump();
-  ASSERT_TRUE(answer(session, 0, "5000")) << session.dump();
-  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0))) << session.dump();
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(12, kClosingLine1)) << session.dump();
+  ASSERT_TRUE(answer(session, 0, "5000"));
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0)));
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 6));
+  ASSERT_TRUE(session.wait_row(12, kClosingLine1));
   EXPECT_EQ(session.row(13), kClosingLine2);
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
 
   const auto reports = report_lines(kTypical);
   session.type("\x1b[A");  // Up: 0 and 72, two reports
-  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2]))) << session.dump();
+  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2])));
   EXPECT_EQ(session.row(15), on_screen(reports[1]));
   session.settle();
   EXPECT_EQ(session.row(17), "") << session.dump();
 
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(17, esc_total_line(3))) << session.dump();
+  ASSERT_TRUE(session.wait_row(17, esc_total_line(3)));
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
@@ -141,18 +141,18 @@ TEST(WineConsole, LineEditing) {
   SKIP_WITHOUT_WINDOWS_BUILD();
   PtySession session;
   ASSERT_TRUE(wine_reads_keys(session)) << session.dump();
-  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0))) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0)));
   session.type(
       "529\x7f"
       "3");  // 529, erased back to 52, then 523
-  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0) + "523")) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0) + "523"));
   session.type("\x1b");  // the line emptied
-  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0))) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0)));
   session.type("997\r");
-  ASSERT_TRUE(session.wait_row(entry_row(1), entry_prompt(1))) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(1), entry_prompt(1)));
   EXPECT_EQ(session.row(entry_row(0)), entry_prompt(0) + "997");
   session.type("1 1 1 1 1 25\r");  // a puzzle without a solution
-  ASSERT_TRUE(session.wait_row(14, total_line(0))) << session.dump();
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, total_line(0)));
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
@@ -167,7 +167,7 @@ TEST(WineConsole, NumbersFromAPipeWrittenAfterTheirPrompts) {
   PtyOptions options;
   options.stdin_bytes = "523 3 7 2 9 4 75\n";
   PtySession session(options);
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   EXPECT_EQ(session.row(entry_row(0)), entry_prompt(0) + "523");
   EXPECT_EQ(session.row(entry_row(6)), entry_prompt(6) + "75");
   session.settle();
@@ -188,10 +188,10 @@ TEST(WineConsole, OutputToAFileTheEntryOnTheConsole) {
   PtyOptions options;
   options.stdout_path = path;
   PtySession session(options);
-  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   EXPECT_EQ(session.row(1), kBannerTitle);
   ASSERT_TRUE(wine_reads_keys(session)) << session.dump();
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 0, 6));
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << "it must not wait for keys\n" << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
@@ -210,8 +210,7 @@ TEST(WineConsole, CtrlCEndsTheRun) {
   SKIP_WITHOUT_WINDOWS_BUILD();
   PtySession session;
   ASSERT_TRUE(wine_reads_keys(session)) << session.dump();
-  ASSERT_TRUE(answer_range(session, kTypical, 0, 6)) << session.dump();
-  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  ASSERT_TRUE(reach_first_report(session));
   session.type("\x03");
   const auto status = session.wait_exit();
   // Its status is the console's business: wine's default handler ends the
