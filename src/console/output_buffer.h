@@ -13,19 +13,26 @@ namespace velundra {
 // typed at.
 class OutputSink {
  public:
+  // A system's failure path: called with the system's error code (errno,
+  // GetLastError()) when a write fails for good; must not return.
+  using FailHandler = void (*)(int error);
+
   // whole_pieces: a write must take whole pieces (a text, a sequence) so that
   // it never splits a character or a sequence; a piece that does not fit then
   // goes after what is queued. Otherwise the buffer is filled to the brim.
-  explicit OutputSink(bool whole_pieces = false) : whole_pieces_(whole_pieces) {}
-  // Writes all of bytes, or ends the program by the system's own failure
-  // path: it never returns having written less.
+  explicit OutputSink(FailHandler on_fail = nullptr, bool whole_pieces = false)
+      : on_fail_(on_fail), whole_pieces_(whole_pieces) {}
+  // Writes all of bytes, or ends the program by the failure path: it never
+  // returns having written less.
   virtual void write(std::string_view bytes) = 0;
   bool keeps_pieces_whole() const { return whole_pieces_; }
 
  protected:
   ~OutputSink() = default;  // never deleted through the interface
+  void fail(int error) const { on_fail_(error); }
 
  private:
+  FailHandler on_fail_;
   bool whole_pieces_;
 };
 

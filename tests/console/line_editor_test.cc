@@ -167,22 +167,15 @@ const LineCase kCases[] = {
      {"<end>"},
      ""},
     {"end of input within a line is ignored", "5\x04\r\x04", {"5\n", "<end>"}, "5\n"},
-    {"input ending within a line", "52", {"<end>"}, "52"}
-};
+    {"input ending within a line", "52", {"<end>"}, "52"}};
 
 class LineEditorTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineEditorTest, LinesAndEcho) {
-  const LineCase& c = GetParam();
-  TypedKeys terminal(plain_keys(c.typed, c.utf8), c.column, c.columns);
-  EditedLineSource source(terminal, c.keys, c.utf8, c.controls);
-  EXPECT_EQ(lines_of(source), c.lines);
-  EXPECT_EQ(terminal.shown, c.shown);
-  EXPECT_EQ(source.lines(), c.lines.size() - 1);
+  testing::expect_lines_and_echo(GetParam(), plain_keys(GetParam().typed, GetParam().utf8));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LineEditorTest, ::testing::ValuesIn(kCases),
-                         testing::ParamName());
+INSTANTIATE_TEST_SUITE_P(Table, LineEditorTest, ::testing::ValuesIn(kCases), testing::ParamName());
 
 // Where the next character goes on a copy of the screen: a pending wrap
 // puts it at the start of the next row.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/string_sink.h"
+#include "console/windows/end_of_input_key.h"
 
 namespace velundra {
 namespace {
@@ -86,13 +87,8 @@ class ScriptedSystem : public ConsoleSystem {
   }
   int entry_code(int code) override {
     // As the Windows console has it: Ctrl-Z ends the input with the Enter after it.
-    if (code == kKeyCtrlZ) {
-      ctrl_z_ = true;
-      return kHeldKey;
-    }
-    const bool ends = ctrl_z_ && code == kKeyEnter;
-    ctrl_z_ = false;
-    return ends ? kKeyCtrlZ : code;
+    const int taken = end_of_input_.take(code);
+    return taken == EndOfInputKey::kHeld ? kHeldKey : taken;
   }
   [[noreturn]] void end(int status) override { throw Ended{status}; }
 
@@ -104,7 +100,7 @@ class ScriptedSystem : public ConsoleSystem {
  private:
   StreamFacts streams_;
   LinesInput input_;
-  bool ctrl_z_ = false;
+  EndOfInputKey end_of_input_;
 };
 
 // Output and input at a terminal that waits, as a typed entry has them.

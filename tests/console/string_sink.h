@@ -12,7 +12,7 @@ namespace velundra::testing {
 
 class StringSink : public OutputSink {
  public:
-  explicit StringSink(bool whole_pieces = false) : OutputSink(whole_pieces) {}
+  explicit StringSink(bool whole_pieces = false) : OutputSink(nullptr, whole_pieces) {}
   void write(std::string_view bytes) override { writes.emplace_back(bytes); }
 
   // Everything written so far, in order.

@@ -3,10 +3,13 @@
 // echo, and the table of cases both line editor tests read.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/line_editor.h"
@@ -95,6 +98,15 @@ struct LineCase {
 };
 
 inline void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+// The case's lines and echo, with its text typed as `keys`.
+inline void expect_lines_and_echo(const LineCase& c, std::vector<Keystroke> keys) {
+  TypedKeys terminal(std::move(keys), c.column, c.columns);
+  EditedLineSource source(terminal, c.keys, c.utf8, c.controls);
+  EXPECT_EQ(lines_of(source), c.lines);
+  EXPECT_EQ(terminal.shown, c.shown);
+  EXPECT_EQ(source.lines(), c.lines.size() - 1);
+}
 
 // The echo of one erase on the cursor's row: back, blank, back.
 inline const std::string kRub = "\b \b";

@@ -24,7 +24,7 @@ void FdSink::write(std::string_view bytes) {
         wait_writable(fd_);
         continue;
       }
-      on_fail_(errno);
+      fail(errno);
       return;
     }
     done += static_cast<std::size_t>(w);

@@ -10,15 +10,12 @@ namespace velundra {
 
 class FdSink final : public OutputSink {
  public:
-  // Called with errno when a write fails for good; must not return.
-  using FailHandler = void (*)(int error);
-
-  FdSink(int fd, FailHandler on_fail) : fd_(fd), on_fail_(on_fail) {}
+  // on_fail gets errno.
+  FdSink(int fd, FailHandler on_fail) : OutputSink(on_fail), fd_(fd) {}
   void write(std::string_view bytes) override;
 
  private:
   int fd_;
-  FailHandler on_fail_;
 };
 
 // Standard output's failure path: a closed pipe or a hung-up terminal ends

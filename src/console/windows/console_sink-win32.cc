@@ -11,7 +11,7 @@ void ConsoleSink::write(std::string_view bytes) {
   unsigned long error = 0;
   const bool written = target_ == Target::kConsoleScreen ? write_console_screen(bytes, error)
                                                          : write_standard_output(bytes, error);
-  if (!written) on_fail_(static_cast<int>(error));
+  if (!written) fail(static_cast<int>(error));
 }
 
 void fail_standard_output(int error) {

@@ -10,21 +10,6 @@
 
 namespace velundra {
 
-class ConsoleSink : public OutputSink {
- public:
-  enum class Target { kStandardOutput, kConsoleScreen };
-  // Called with GetLastError()'s code when a write fails; must not return.
-  using FailHandler = void (*)(int error);
-
-  ConsoleSink(Target target, FailHandler on_fail)
-      : OutputSink(true), target_(target), on_fail_(on_fail) {}
-  void write(std::string_view bytes) override;
-
- private:
-  Target target_;
-  FailHandler on_fail_;
-};
-
 // Standard output's failure path: a reader that went away (more, a closed
 // pipe) ends the program quietly; any other error is reported on standard
 // error. Either way with status 1, the console restored first.
@@ -33,5 +18,17 @@ class ConsoleSink : public OutputSink {
 // The failure path of the console's screen beside a redirected output: the
 // console has gone, so the run ends.
 [[noreturn]] void fail_console_screen(int error);
+
+class ConsoleSink final : public OutputSink {
+ public:
+  enum class Target { kStandardOutput, kConsoleScreen };
+
+  // on_fail gets GetLastError()'s code.
+  ConsoleSink(Target target, FailHandler on_fail) : OutputSink(on_fail, true), target_(target) {}
+  void write(std::string_view bytes) override;
+
+ private:
+  Target target_;
+};
 
 }  // namespace velundra

@@ -60,12 +60,7 @@ const LineCase kCases[] = {{"cursor keys are ignored whole",
 class DecodedLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(DecodedLineTest, LinesAndEcho) {
-  const LineCase& c = GetParam();
-  TypedKeys terminal(decoded_keys(c.typed, c.utf8), c.column, c.columns);
-  EditedLineSource source(terminal, c.keys, c.utf8, c.controls);
-  EXPECT_EQ(lines_of(source), c.lines);
-  EXPECT_EQ(terminal.shown, c.shown);
-  EXPECT_EQ(source.lines(), c.lines.size() - 1);
+  testing::expect_lines_and_echo(GetParam(), decoded_keys(GetParam().typed, GetParam().utf8));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DecodedLineTest, ::testing::ValuesIn(kCases), testing::ParamName());
