@@ -61,10 +61,11 @@ void end_with_esc(PtySession& session) {
   return ::testing::AssertionFailure() << "not drawn again\n" << session.dump();
 }
 
-bool at_first_report(PtySession& session) {
-  return answer_range(session, kTypical, 0, 6) &&
-         session.wait_row(kFirstReportRow, kTypicalFirstReport) &&
-         session.wait_for([&] { return in_key_mode(session); });
+::testing::AssertionResult at_first_report(PtySession& session) {
+  ::testing::AssertionResult reached = reach_first_report(session);
+  if (!reached) return reached;
+  return session.wait_for([&] { return in_key_mode(session); }, PtySession::kGuard,
+                          "key mode at the first report");
 }
 
 // Ctrl-Z, then bg: the program goes on in the background, writes nothing
@@ -94,7 +95,7 @@ TEST(JobControl, CtrlZBgFgAtAKeyWait) {
   PtyOptions options;
   options.job_control = true;
   PtySession session(options);
-  ASSERT_TRUE(at_first_report(session)) << session.dump();
+  ASSERT_TRUE(at_first_report(session));
   suspend_bg_fg(session);
   session.type("x");
   ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
@@ -183,7 +184,7 @@ std::vector<std::string> cut(const std::vector<std::string>& rows, std::size_t c
 // so that a later repaint draws what the terminal showed.
 TEST(Resize, DrawnAgainAtEachSizeAndFollowedAfter) {
   PtySession session;
-  ASSERT_TRUE(at_first_report(session)) << session.dump();
+  ASSERT_TRUE(at_first_report(session));
   session.settle();
   const std::vector<std::string> full = session.screen();
 
@@ -238,7 +239,7 @@ TEST(BackgroundStart, WithSigttouIgnoredTakesTheTerminalInTheForeground) {
   EXPECT_EQ(session.transcript(), "") << "written in the background\n" << session.dump();
   EXPECT_TRUE(modes_are(session, session.shell_modes(), "shell's"));
   session.fg();
-  ASSERT_TRUE(at_first_report(session)) << session.dump();
+  ASSERT_TRUE(at_first_report(session));
   end_with_esc(session);
 }
 
@@ -248,7 +249,7 @@ TEST(RawTerminal, ReportLinesStartAtColumnOne) {
   PtyOptions options;
   options.raw_terminal = true;
   PtySession session(options);
-  ASSERT_TRUE(at_first_report(session)) << session.dump();
+  ASSERT_TRUE(at_first_report(session));
   session.type("x");
   const std::vector<std::string> reports = report_lines(kTypical);
   ASSERT_TRUE(session.wait_row(15, on_screen(reports[1])));
@@ -266,7 +267,7 @@ TEST(ManyDescriptors, EscStillEndsTheRun) {
   PtyOptions options;
   options.open_descriptors_below = kBelow;
   PtySession session(options);
-  ASSERT_TRUE(at_first_report(session)) << session.dump();
+  ASSERT_TRUE(at_first_report(session));
   session.type(kEsc);
   ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
   const auto status = session.wait_exit();
@@ -288,7 +289,7 @@ TEST(Hangup, WithSighupIgnoredEndsQuietly) {
   options.ignored_signals = {SIGHUP};
   options.stderr_path = errors;
   PtySession session(options);
-  ASSERT_TRUE(at_first_report(session)) << session.dump();
+  ASSERT_TRUE(at_first_report(session));
   session.hangup();
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << "still running after the hang-up";
@@ -315,7 +316,7 @@ TEST(ClosedPipe, WithSigpipeIgnoredIsAFailedWrite) {
 // code, it answers two reports.
 TEST(LongString, IsOneKey) {
   PtySession session;
-  ASSERT_TRUE(at_first_report(session)) << session.dump();
+  ASSERT_TRUE(at_first_report(session));
   session.type("\x1b]11;rgb:" + std::string(300, 'f') + "\x1b\\");
   const std::vector<std::string> reports = report_lines(kTypical);
   ASSERT_TRUE(session.wait_row(16, on_screen(reports[2])));
@@ -331,7 +332,7 @@ TEST(LongString, IsOneKey) {
 // The click sounds once its report line is on the screen.
 TEST(Click, ComesAfterItsReportLine) {
   PtySession session;
-  ASSERT_TRUE(at_first_report(session)) << session.dump();
+  ASSERT_TRUE(at_first_report(session));
   session.type("x");
   const std::vector<std::string> reports = report_lines(kTypical);
   ASSERT_TRUE(session.wait_row(15, on_screen(reports[1])));
@@ -345,7 +346,7 @@ TEST(Click, ComesAfterItsReportLine) {
 // over a slow link) is still the key, not ESC: it answers two reports.
 TEST(SplitCursorKey, IsOneKeyNotEsc) {
   PtySession session;
-  ASSERT_TRUE(at_first_report(session)) << session.dump();
+  ASSERT_TRUE(at_first_report(session));
   session.type(kEsc);
   std::this_thread::sleep_for(milliseconds(20));
   session.type("[A");
