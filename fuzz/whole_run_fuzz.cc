@@ -104,13 +104,13 @@ class FuzzConsole : public Console {
         line_ += ch;
         continue;
       }
-      if (key_mode_) line_done();
+      if (entry_over_) line_done();
       line_.clear();
     }
   }
 
   ReadResult read_number(std::int32_t& value) override {
-    FUZZ_CHECK(!key_mode_);
+    FUZZ_CHECK(!entry_over_);
     // A read short of the end takes at least a byte; an ended read makes
     // the number drawn. So the entry cannot read more often than this.
     FUZZ_CHECK(++reads_ <= size_ + 7);
@@ -118,7 +118,7 @@ class FuzzConsole : public Console {
   }
 
   int getch() override {
-    FUZZ_CHECK(key_mode_);
+    FUZZ_CHECK(entry_over_);
     // One key wait per report, right after its line, while l still holds
     // the number that the line shows.
     FUZZ_CHECK(++keys_ == reports_);
@@ -133,10 +133,10 @@ class FuzzConsole : public Console {
   void delay(int) override {}
   std::uint32_t clock_seconds() override { return clock_; }
 
-  void start_key_mode() override {
+  void end_entry() override {
     // The entry is over: the puzzle must lie within its ranges, large
     // number first after the exchange.
-    FUZZ_CHECK(!key_mode_);
+    FUZZ_CHECK(!entry_over_);
     FUZZ_CHECK(in(usayi, 100, 999));
     FUZZ_CHECK(in(sayi[0], 25, 100));
     for (int i = 1; i < 6; ++i) FUZZ_CHECK(in(sayi[i], 1, 9));
@@ -147,7 +147,7 @@ class FuzzConsole : public Console {
     // Only the draw of the sixth number clicks during the entry.
     FUZZ_CHECK(clicks_ == (want_.sixth_drawn ? 1u : 0u));
     clicks_ = 0;
-    key_mode_ = true;
+    entry_over_ = true;
     usayi_ = usayi;
     for (int i = 0; i < 6; ++i) sayi_[i] = sayi[i];
   }
@@ -161,7 +161,7 @@ class FuzzConsole : public Console {
   // After run_program has returned.
   void check_end(int status) {
     FUZZ_CHECK(status == 0);
-    FUZZ_CHECK(key_mode_);
+    FUZZ_CHECK(entry_over_);
     FUZZ_CHECK(line_.empty());
     FUZZ_CHECK(l == 656101);
     FUZZ_CHECK(static_cast<std::size_t>(l2) == reports_);
@@ -219,7 +219,7 @@ class FuzzConsole : public Console {
   std::uint32_t clock_;
   std::string line_;
   std::string last_line_;
-  bool key_mode_ = false;
+  bool entry_over_ = false;
   bool total_seen_ = false;
   std::size_t reads_ = 0;
   std::size_t keys_ = 0;
