@@ -42,6 +42,11 @@ void reset_signals() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+bool program_is_emulated() {
+  const char* launcher = std::getenv("VELUNDRA_TEST_LAUNCHER");
+  return launcher != nullptr && *launcher != '\0';
+}
+
 void exec_program(const std::vector<std::string>& arguments,
                   const std::vector<std::string>& changes, const std::vector<int>& ignored) {
   reset_signals();

@@ -10,6 +10,9 @@ namespace velundra::e2e {
 // Default dispositions and an empty mask, whatever the test runner set.
 void reset_signals();
 
+// The program under test runs under an emulator (VELUNDRA_TEST_LAUNCHER).
+bool program_is_emulated();
+
 // Replaces the child with the program under test, given these arguments;
 // _exit(127) if that fails. environment: "NAME=value" entries that replace
 // or add to the usual ones ("NAME" alone removes one).

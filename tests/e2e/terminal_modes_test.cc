@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/child_setup.h"
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
@@ -54,6 +55,9 @@ struct WayOut {
   Ending ending;
   bool at_key_wait = true;  // else a puzzle without a solution runs to its total
   bool sigcont_while_ending = false;
+  // qemu-user takes some real-time signals of the host for its own: sent
+  // from the host, they never reach an emulated program as themselves.
+  bool reaches_an_emulated_program = true;
 };
 
 void type_esc(PtySession& s) { s.type(kEsc); }
@@ -89,8 +93,10 @@ std::vector<WayOut> ways_out() {
       {"CtrlZThenSigcontThenEsc", stop_continue_esc, {}},
       {"SigcontRightAfterEsc", esc_then_sigconts, {}, true, true},
   };
-  for (const auto& [name, sig] : testing::ending_signals())
+  for (const auto& [name, sig] : testing::ending_signals()) {
     cases.push_back({name, [sig = sig](PtySession& s) { s.signal(sig); }, {sig}});
+    cases.back().reaches_an_emulated_program = sig != SIGRTMIN + 1;
+  }
   return cases;
 }
 
@@ -100,6 +106,8 @@ class WayOutTest : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(WayOutTest, ModesAsFound) {
   const WayOut& way = GetParam();
+  if (!way.reaches_an_emulated_program && program_is_emulated())
+    GTEST_SKIP() << "the emulator keeps this signal of the host for itself";
   PtyOptions options;
   if (way.sigcont_while_ending) options.environment = {kNoLeakCheckAtExit};
   PtySession session(options);
