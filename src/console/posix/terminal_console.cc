@@ -105,6 +105,22 @@ void TerminalConsole::write(std::string_view text) {
   }
 }
 
+// A report line goes straight into the output buffer where nothing else must
+// see it: no copy of the screen to keep (output is no terminal), the entry no
+// longer shown twice, and the line starting a row as the screen expects.
+char* TerminalConsole::line_room(std::size_t n) {
+  line_in_place_ = !copy_ && entry_over_ && screen_.at_line_start() && n <= OutputBuffer::kCapacity;
+  return line_in_place_ ? out_.room(n) : Console::line_room(n);
+}
+
+void TerminalConsole::put_line(std::size_t n) {
+  if (line_in_place_) {
+    out_.commit(n);
+  } else {
+    Console::put_line(n);
+  }
+}
+
 unsigned TerminalConsole::lines_fetched() const {
   return streams_.typed_entry ? typed_.lines() : stdin_.reads();
 }
@@ -167,6 +183,7 @@ std::uint32_t TerminalConsole::clock_seconds() {
 void TerminalConsole::start_key_mode() {
   // The entry is over: the terminal beside a redirected output has shown it.
   screens_.end_entry();
+  entry_over_ = true;
 }
 
 void TerminalConsole::exit(int status) {

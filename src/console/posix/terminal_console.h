@@ -43,6 +43,8 @@ class TerminalConsole : public Console, private LineTerminal {
   void gotoxy(int column, int row) override { screens_.gotoxy(column, row); }
   void delline() override { screens_.delline(); }
   void write(std::string_view text) override;
+  char* line_room(std::size_t n) override;
+  void put_line(std::size_t n) override;
   ReadResult read_number(std::int32_t& value) override;
   int getch() override;
   void sound(int hz) override;
@@ -88,6 +90,8 @@ class TerminalConsole : public Console, private LineTerminal {
   NumberReader numbers_;
   Keyboard keys_;
   Key key_;  // the key whose bytes the line editor is looking at
+  bool entry_over_ = false;
+  bool line_in_place_ = false;  // the line of line_room() stands in out_
 };
 
 }  // namespace velundra
