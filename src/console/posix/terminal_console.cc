@@ -132,7 +132,9 @@ ReadResult TerminalConsole::read_number(std::int32_t& value) {
     screens_.show_given(value);
     return ReadResult::kNumber;
   }
-  screens_.flush();  // the prompt shows before the read
+  // A prompt shows before a read from the terminal; numbers from a file or
+  // pipe are not waited for by anyone looking, so the entry goes out whole.
+  if (streams_.in_terminal) screens_.flush();
   const unsigned before = lines_fetched();
   const ReadResult r = numbers_.read(value);
   const bool enter_shown = streams_.in_terminal && lines_fetched() != before;
