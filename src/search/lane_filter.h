@@ -7,8 +7,9 @@
 // set, where these always-inline pieces are expanded).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "search/block_filter.h"
 #include "shared/pairs.h"
@@ -51,55 +52,64 @@ template <typename U, typename S>
 }
 
 // Whether the list (a, b, c) reaches t in its last two steps, in all nine
-// ways of taking the first of them.
+// ways of taking the first of them: one test after the other into one
+// result, which keeps few vectors alive at a time.
 template <typename U, typename S>
 [[gnu::always_inline]] inline S list_hits(U a, const Rest<U>& r, U t) {
+  S f = last_step_hits<U, S>(a + r.b, r.c, r.t_minus_c, t);
+  f |= last_step_hits<U, S>(absdiff<U, S>(a, r.b), r.c, r.t_minus_c, t);
+  f |= last_step_hits<U, S>(a * r.b, r.c, r.t_minus_c, t);
+  f |= last_step_hits<U, S>(a + r.c, r.b, r.t_minus_b, t);
+  f |= last_step_hits<U, S>(absdiff<U, S>(a, r.c), r.b, r.t_minus_b, t);
+  f |= last_step_hits<U, S>(a * r.c, r.b, r.t_minus_b, t);
   const U t_minus_a = t - a;
-  return last_step_hits<U, S>(a + r.b, r.c, r.t_minus_c, t) |
-         last_step_hits<U, S>(absdiff<U, S>(a, r.b), r.c, r.t_minus_c, t) |
-         last_step_hits<U, S>(a * r.b, r.c, r.t_minus_c, t) |
-         last_step_hits<U, S>(a + r.c, r.b, r.t_minus_b, t) |
-         last_step_hits<U, S>(absdiff<U, S>(a, r.c), r.b, r.t_minus_b, t) |
-         last_step_hits<U, S>(a * r.c, r.b, r.t_minus_b, t) |
-         last_step_hits<U, S>(r.b_plus_c, a, t_minus_a, t) |
-         last_step_hits<U, S>(r.b_diff_c, a, t_minus_a, t) |
-         last_step_hits<U, S>(r.b_times_c, a, t_minus_a, t);
+  f |= last_step_hits<U, S>(r.b_plus_c, a, t_minus_a, t);
+  f |= last_step_hits<U, S>(r.b_diff_c, a, t_minus_a, t);
+  f |= last_step_hits<U, S>(r.b_times_c, a, t_minus_a, t);
+  return f;
 }
 
-// The three lists of three of pair P of the list of four x: bits 3P, 3P + 1
-// and 3P + 2 of each lane's result.
-template <typename U, typename S, int P>
-[[gnu::always_inline]] inline U pair_hits(const U (&x)[4], U t) {
-  constexpr PositionPair pair = kPairs<4>[P];
-  // The two positions the pair leaves untouched, in their order.
-  constexpr int u = pair.i == 0 ? (pair.j == 1 ? 2 : 1) : 0;
-  constexpr int w = 6 - pair.i - pair.j - u;
-  const U b = x[u], c = x[w];
-  const Rest<U> r = {b, c, b + c, absdiff<U, S>(b, c), b * c, t - b, t - c};
-  const U i = x[pair.i], j = x[pair.j];
-  const U sum = reinterpret_cast<U>(list_hits<U, S>(i + j, r, t));
-  const U diff = reinterpret_cast<U>(list_hits<U, S>(absdiff<U, S>(i, j), r, t));
-  const U prod = reinterpret_cast<U>(list_hits<U, S>(i * j, r, t));
-  return (sum & (1u << (3 * P))) | (diff & (2u << (3 * P))) | (prod & (4u << (3 * P)));
-}
+// Pair p of a list of four and the two positions it leaves untouched, in
+// their order.
+struct PairAndRest {
+  int i, j, u, w;
+};
 
-template <typename U, typename S, int... P>
-[[gnu::always_inline]] inline U all_pairs_hits(const U (&x)[4], U t,
-                                               std::integer_sequence<int, P...>) {
-  return (pair_hits<U, S, P>(x, t) | ...);
-}
+inline constexpr auto kPairsAndRests = [] {
+  std::array<PairAndRest, pair_count(4)> table{};
+  for (std::size_t p = 0; p < table.size(); ++p) {
+    const PositionPair pair = kPairs<4>[p];
+    const int u = pair.i == 0 ? (pair.j == 1 ? 2 : 1) : 0;
+    table[p] = {pair.i, pair.j, u, 6 - pair.i - pair.j - u};
+  }
+  return table;
+}();
 
-// The hits of the W lists of four that start at lane `first` of `lists`.
+// The hits of the W lists of four that start at lane `first` of `lists`:
+// for each pair, its three lists of three in bits 3p, 3p + 1 and 3p + 2.
+// One pair at a time, its values taken from memory: the pairs run as a
+// loop, so that a pair's work never mixes with another's and few vectors are
+// alive at once.
 template <int W>
 [[gnu::always_inline]] inline void hits_of_lanes(const ListsOfFour& lists, int first,
                                                  std::int32_t target, std::uint32_t* hits) {
   using U = typename Vec<W>::U;
   using S = typename Vec<W>::S;
-  U x[4];
-  for (int k = 0; k < 4; ++k) __builtin_memcpy(&x[k], &lists.v[k][first], sizeof(U));
   const U t = U{} + static_cast<std::uint32_t>(target);
-  const U found = all_pairs_hits<U, S>(
-      x, t, std::make_integer_sequence<int, static_cast<int>(pair_count(4))>{});
+  U found = {};
+  for (int p = 0; p < static_cast<int>(pair_count(4)); ++p) {
+    const PairAndRest q = kPairsAndRests[static_cast<std::size_t>(p)];
+    U b, c, i, j;
+    __builtin_memcpy(&b, &lists.v[q.u][first], sizeof b);
+    __builtin_memcpy(&c, &lists.v[q.w][first], sizeof c);
+    __builtin_memcpy(&i, &lists.v[q.i][first], sizeof i);
+    __builtin_memcpy(&j, &lists.v[q.j][first], sizeof j);
+    const Rest<U> r = {b, c, b + c, absdiff<U, S>(b, c), b * c, t - b, t - c};
+    const U bit = U{} + (1u << (3 * p));
+    found |= reinterpret_cast<U>(list_hits<U, S>(i + j, r, t)) & bit;
+    found |= reinterpret_cast<U>(list_hits<U, S>(absdiff<U, S>(i, j), r, t)) & (bit << 1);
+    found |= reinterpret_cast<U>(list_hits<U, S>(i * j, r, t)) & (bit << 2);
+  }
   __builtin_memcpy(hits + first, &found, sizeof found);
 }
 

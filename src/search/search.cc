@@ -1,6 +1,8 @@
 #include "search/search.h"
 
+#include <array>
 #include <cstddef>
+#include <utility>
 
 #include "search/block_filter.h"
 #include "search/report.h"
@@ -53,12 +55,19 @@ void level2(std::int32_t a, std::int32_t b, std::size_t n) {
 
 void level3(const std::int32_t (&v)[3], std::size_t n) {
   each_choice(v, [n](const std::int32_t(&w)[2], std::int32_t x, std::int32_t y, int o) {
+    // The three tests of level 2, made here first: the step text before them
+    // is written only where one of them matches.
     const std::int32_t t = usayi;
-    if (sum32(w[0], w[1]) == t || absdiff32(w[0], w[1]) == t || prod32(w[0], w[1]) == t) {
-      level2(w[0], w[1], step_after(n, x, y, o));
-    } else {
+    const std::int32_t sum = sum32(w[0], w[1]), diff = absdiff32(w[0], w[1]),
+                       prod = prod32(w[0], w[1]);
+    if (sum != t && diff != t && prod != t) {
       l += calculations_below(2);
+      return;
     }
+    const std::size_t n3 = step_after(n, x, y, o);
+    test(sum, 0, n3, w[0], w[1]);
+    test(diff, 1, n3, w[0], w[1]);
+    test(prod, 2, n3, w[0], w[1]);
   });
 }
 
@@ -76,25 +85,48 @@ void level4(const std::int32_t (&v)[4], std::size_t n, std::uint32_t hits) {
 
 constexpr std::uint32_t kEveryChoice = (1u << kTriples) - 1;
 
+// The three lists of four of pair P of a list of five, in lanes 3P to
+// 3P + 2: everything about them is fixed when this is compiled.
+template <int P>
+inline void lists_of_pair(const std::int32_t (&v)[5], ListsOfFour& lists) {
+  constexpr PositionPair pair = kPairs<5>[P];
+  constexpr auto untouched = [] {
+    constexpr PositionPair p = kPairs<5>[P];
+    std::array<int, 3> rest{};
+    int k = 0;
+    for (int m = 0; m < 5; ++m)
+      if (m != p.i && m != p.j) rest[static_cast<std::size_t>(k++)] = m;
+    return rest;
+  }();
+  for (int o = 0; o < 3; ++o) {
+    const int lane = 3 * P + o;
+    lists.v[0][lane] = apply_op(o, v[pair.i], v[pair.j]);
+    for (int k = 0; k < 3; ++k) lists.v[k + 1][lane] = v[untouched[static_cast<std::size_t>(k)]];
+  }
+}
+
+template <int... P>
+inline void lists_below(const std::int32_t (&v)[5], ListsOfFour& lists,
+                        std::integer_sequence<int, P...>) {
+  (lists_of_pair<P>(v, lists), ...);
+}
+
 // The 30 lists of four are filtered together, one per lane of the filter.
 void level5(const std::int32_t (&v)[5], std::size_t n) {
   ListsOfFour lists;
-  int k = 0;
-  each_choice(v, [&lists, &k](const std::int32_t(&w)[4], std::int32_t, std::int32_t, int) {
-    for (int m = 0; m < 4; ++m) lists.v[m][k] = w[m];
-    ++k;
-  });
-  for (; k < kListsOfFour; ++k)
+  constexpr int kUsed = 3 * static_cast<int>(pair_count(5));
+  lists_below(v, lists, std::make_integer_sequence<int, static_cast<int>(pair_count(5))>{});
+  for (int k = kUsed; k < kListsOfFour; ++k)
     for (auto& values : lists.v) values[k] = 0;
   std::uint32_t hits[kListsOfFour];
   level3_hits(lists, usayi, hits);
   std::uint32_t any = 0;
-  for (int m = 0; m < 3 * static_cast<int>(pair_count(5)); ++m) any |= hits[m];
+  for (int m = 0; m < kUsed; ++m) any |= hits[m];
   if (any == 0) {
     l += calculations_below(5);
     return;
   }
-  k = 0;
+  int k = 0;
   each_choice(v, [n, &hits, &k](const std::int32_t(&w)[4], std::int32_t x, std::int32_t y, int o) {
     const std::uint32_t h = hits[k++];
     if (h != 0)

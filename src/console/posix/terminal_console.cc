@@ -109,7 +109,7 @@ void TerminalConsole::write(std::string_view text) {
 // see it: no copy of the screen to keep (output is no terminal), the entry no
 // longer shown twice, and the line starting a row as the screen expects.
 char* TerminalConsole::line_room(std::size_t n) {
-  line_in_place_ = !copy_ && entry_over_ && screen_.at_line_start() && n <= OutputBuffer::kCapacity;
+  line_in_place_ = lines_in_place_ && screen_.at_line_start() && n <= OutputBuffer::kCapacity;
   return line_in_place_ ? out_.room(n) : Console::line_room(n);
 }
 
@@ -185,7 +185,7 @@ std::uint32_t TerminalConsole::clock_seconds() {
 void TerminalConsole::start_key_mode() {
   // The entry is over: the terminal beside a redirected output has shown it.
   screens_.end_entry();
-  entry_over_ = true;
+  lines_in_place_ = !copy_;
 }
 
 void TerminalConsole::exit(int status) {

@@ -89,9 +89,9 @@ class TerminalConsole : public Console, private LineTerminal {
   EditedLineSource typed_;
   NumberReader numbers_;
   Keyboard keys_;
-  Key key_;  // the key whose bytes the line editor is looking at
-  bool entry_over_ = false;
-  bool line_in_place_ = false;  // the line of line_room() stands in out_
+  Key key_;                      // the key whose bytes the line editor is looking at
+  bool lines_in_place_ = false;  // the entry is over and out_ has no screen copy
+  bool line_in_place_ = false;   // the line of line_room() stands in out_
 };
 
 }  // namespace velundra
