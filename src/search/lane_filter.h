@@ -39,33 +39,58 @@ template <typename U, typename S>
 }
 
 // What the lists of three of one pair share: the untouched values b and c,
-// their three combinations and the target less each.
+// their three combinations, the target less each and, for the tests of a
+// difference as two compares, each plus and less the target.
 template <typename U>
 struct Rest {
   U b, c, b_plus_c, b_diff_c, b_times_c, t_minus_b, t_minus_c;
+  U b_plus_t, b_minus_t, c_plus_t, c_minus_t;
 };
 
-// Whether the last step from x and y reaches t: x + y, |x - y| or x * y.
-template <typename U, typename S>
-[[gnu::always_inline]] inline S last_step_hits(U x, U y, U t_minus_y, U t) {
-  return (x == t_minus_y) | (absdiff<U, S>(x, y) == t) | (x * y == t);
+// A value y that the last steps of a list share and what they compare with.
+template <typename U>
+struct Partner {
+  U y, t_minus_y, y_plus_t, y_minus_t;
+};
+
+// Whether the last step from x and the partner reaches t: x + y, |x - y| or
+// x * y, the product given. kPlusMinus: the target is 0 or more, where
+// |x - y| == t is x == y + t or x == y - t (wrapping alike), two compares
+// that cost less than the difference's absolute value without SSSE3.
+template <typename U, typename S, bool kPlusMinus>
+[[gnu::always_inline]] inline S last_step_hits(U x, const Partner<U>& p, U product, U t) {
+  if constexpr (kPlusMinus) {
+    return (x == p.t_minus_y) | (x == p.y_plus_t) | (x == p.y_minus_t) | (product == t);
+  } else {
+    return (x == p.t_minus_y) | (absdiff<U, S>(x, p.y) == t) | (product == t);
+  }
+}
+
+template <typename U, typename S, bool kPlusMinus>
+[[gnu::always_inline]] inline S last_step_hits(U x, const Partner<U>& p, U t) {
+  return last_step_hits<U, S, kPlusMinus>(x, p, x * p.y, t);
 }
 
 // Whether the list (a, b, c) reaches t in its last two steps, in all nine
 // ways of taking the first of them: one test after the other into one
-// result, which keeps few vectors alive at a time.
-template <typename U, typename S>
+// result, which keeps few vectors alive at a time. (a + b) * c is
+// a * c + b * c, and (a + c) * b is a * b + b * c: two multiplications
+// fewer, which SSE2 has no single instruction for.
+template <typename U, typename S, bool kPlusMinus>
 [[gnu::always_inline]] inline S list_hits(U a, const Rest<U>& r, U t) {
-  S f = last_step_hits<U, S>(a + r.b, r.c, r.t_minus_c, t);
-  f |= last_step_hits<U, S>(absdiff<U, S>(a, r.b), r.c, r.t_minus_c, t);
-  f |= last_step_hits<U, S>(a * r.b, r.c, r.t_minus_c, t);
-  f |= last_step_hits<U, S>(a + r.c, r.b, r.t_minus_b, t);
-  f |= last_step_hits<U, S>(absdiff<U, S>(a, r.c), r.b, r.t_minus_b, t);
-  f |= last_step_hits<U, S>(a * r.c, r.b, r.t_minus_b, t);
-  const U t_minus_a = t - a;
-  f |= last_step_hits<U, S>(r.b_plus_c, a, t_minus_a, t);
-  f |= last_step_hits<U, S>(r.b_diff_c, a, t_minus_a, t);
-  f |= last_step_hits<U, S>(r.b_times_c, a, t_minus_a, t);
+  const Partner<U> with_b = {r.b, r.t_minus_b, r.b_plus_t, r.b_minus_t};
+  const Partner<U> with_c = {r.c, r.t_minus_c, r.c_plus_t, r.c_minus_t};
+  const U ab = a * r.b, ac = a * r.c;
+  S f = last_step_hits<U, S, kPlusMinus>(a + r.b, with_c, ac + r.b_times_c, t);
+  f |= last_step_hits<U, S, kPlusMinus>(absdiff<U, S>(a, r.b), with_c, t);
+  f |= last_step_hits<U, S, kPlusMinus>(ab, with_c, t);
+  f |= last_step_hits<U, S, kPlusMinus>(a + r.c, with_b, ab + r.b_times_c, t);
+  f |= last_step_hits<U, S, kPlusMinus>(absdiff<U, S>(a, r.c), with_b, t);
+  f |= last_step_hits<U, S, kPlusMinus>(ac, with_b, t);
+  const Partner<U> with_a = {a, t - a, a + t, a - t};
+  f |= last_step_hits<U, S, kPlusMinus>(r.b_plus_c, with_a, t);
+  f |= last_step_hits<U, S, kPlusMinus>(r.b_diff_c, with_a, t);
+  f |= last_step_hits<U, S, kPlusMinus>(r.b_times_c, with_a, t);
   return f;
 }
 
@@ -90,7 +115,7 @@ inline constexpr auto kPairsAndRests = [] {
 // One pair at a time, its values taken from memory: the pairs run as a
 // loop, so that a pair's work never mixes with another's and few vectors are
 // alive at once.
-template <int W>
+template <int W, bool kPlusMinus>
 [[gnu::always_inline]] inline void hits_of_lanes(const ListsOfFour& lists, int first,
                                                  std::int32_t target, std::uint32_t* hits) {
   using U = typename Vec<W>::U;
@@ -104,11 +129,12 @@ template <int W>
     __builtin_memcpy(&c, &lists.v[q.w][first], sizeof c);
     __builtin_memcpy(&i, &lists.v[q.i][first], sizeof i);
     __builtin_memcpy(&j, &lists.v[q.j][first], sizeof j);
-    const Rest<U> r = {b, c, b + c, absdiff<U, S>(b, c), b * c, t - b, t - c};
+    const Rest<U> r = {b,     c,     b + c, absdiff<U, S>(b, c), b * c, t - b, t - c,
+                       b + t, b - t, c + t, c - t};
     const U bit = U{} + (1u << (3 * p));
-    found |= reinterpret_cast<U>(list_hits<U, S>(i + j, r, t)) & bit;
-    found |= reinterpret_cast<U>(list_hits<U, S>(absdiff<U, S>(i, j), r, t)) & (bit << 1);
-    found |= reinterpret_cast<U>(list_hits<U, S>(i * j, r, t)) & (bit << 2);
+    found |= reinterpret_cast<U>(list_hits<U, S, kPlusMinus>(i + j, r, t)) & bit;
+    found |= reinterpret_cast<U>(list_hits<U, S, kPlusMinus>(absdiff<U, S>(i, j), r, t)) & (bit << 1);
+    found |= reinterpret_cast<U>(list_hits<U, S, kPlusMinus>(i * j, r, t)) & (bit << 2);
   }
   __builtin_memcpy(hits + first, &found, sizeof found);
 }
@@ -118,8 +144,16 @@ template <int W>
 [[gnu::always_inline]] inline void hits_of_lists(const ListsOfFour& lists, std::int32_t target,
                                                  std::uint32_t (&hits)[kListsOfFour]) {
   static_assert(kListsOfFour % W == 0);
-  for (int first = 0; first < kListsOfFour; first += W)
-    hits_of_lanes<W>(lists, first, target, hits);
+  // Four lanes are those of SSE2 (and NEON), where the difference is
+  // cheaper as two compares when the target allows.
+  const bool plus_minus = W == 4 && target >= 0;
+  for (int first = 0; first < kListsOfFour; first += W) {
+    if (plus_minus) {
+      hits_of_lanes<W, true>(lists, first, target, hits);
+    } else {
+      hits_of_lanes<W, false>(lists, first, target, hits);
+    }
+  }
 }
 
 }  // namespace velundra::lanes

@@ -22,18 +22,31 @@ namespace {
 char steps[kStepsSoFarRoom];
 
 // Level N: each pair in order, each operation in order, the new value first in
-// the list handed down. The pair table is fixed at compile time, so every
-// level is a fixed sequence of calls. below(next, x, y, o) is told the step:
-// operation o on the values x and y.
+// the list handed down. Every pair and operation is fixed when this is
+// compiled, so every level is a fixed sequence of calls. below(next, x, y, o)
+// is told the step: operation o on the values x and y.
+template <int N, int P, typename Below>
+[[gnu::always_inline]] inline void choices_of_pair(const std::int32_t (&v)[N], Below& below) {
+  constexpr PositionPair pair = kPairs<N>[P];
+  const std::int32_t x = v[pair.i], y = v[pair.j];
+  std::int32_t next[N - 1] = {};
+  next_list(v, pair, sum32(x, y), next);
+  below(next, x, y, 0);
+  next[0] = absdiff32(x, y);
+  below(next, x, y, 1);
+  next[0] = prod32(x, y);
+  below(next, x, y, 2);
+}
+
+template <int N, typename Below, int... P>
+[[gnu::always_inline]] inline void each_pair(const std::int32_t (&v)[N], Below& below,
+                                             std::integer_sequence<int, P...>) {
+  (choices_of_pair<N, P>(v, below), ...);
+}
+
 template <int N, typename Below>
-inline void each_choice(const std::int32_t (&v)[N], Below below) {
-  for (const PositionPair pair : kPairs<N>) {
-    std::int32_t next[N - 1] = {};
-    for (int o = 0; o < 3; ++o) {
-      next_list(v, pair, apply_op(o, v[pair.i], v[pair.j]), next);
-      below(next, v[pair.i], v[pair.j], o);
-    }
-  }
+[[gnu::always_inline]] inline void each_choice(const std::int32_t (&v)[N], Below below) {
+  each_pair(v, below, std::make_integer_sequence<int, static_cast<int>(pair_count(N))>{});
 }
 
 // The text of the step before level below, after the n characters of the
@@ -53,7 +66,7 @@ void level2(std::int32_t a, std::int32_t b, std::size_t n) {
   test(prod32(a, b), 2, n, a, b);
 }
 
-void level3(const std::int32_t (&v)[3], std::size_t n) {
+[[gnu::noinline]] void level3(const std::int32_t (&v)[3], std::size_t n) {
   each_choice(v, [n](const std::int32_t(&w)[2], std::int32_t x, std::int32_t y, int o) {
     // The three tests of level 2, made here first: the step text before them
     // is written only where one of them matches.
@@ -73,7 +86,7 @@ void level3(const std::int32_t (&v)[3], std::size_t n) {
 
 // hits: bit k set where choice k may reach the target; the others are
 // counted past.
-void level4(const std::int32_t (&v)[4], std::size_t n, std::uint32_t hits) {
+[[gnu::noinline]] void level4(const std::int32_t (&v)[4], std::size_t n, std::uint32_t hits) {
   each_choice(v, [n, &hits](const std::int32_t(&w)[3], std::int32_t x, std::int32_t y, int o) {
     if (hits & 1u)
       level3(w, step_after(n, x, y, o));
