@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "search/block_filter.h"
 #include "search/search.h"
@@ -74,42 +74,38 @@ void BM_SearchNoSolutionWidestFilter(benchmark::State& s) {
   run_with_filter(s, FilterForm::kWidest);
 }
 
-// The filter alone, each form over the 45 blocks of lists of four that the
-// no-solution search hands it (the 1,350 lists of four of 25, 1, 1, 1, 1, 1).
+// The filter alone, each form over the 1,350 lists of four that the
+// no-solution search hands it (those of 25, 1, 1, 1, 1, 1).
 void run_filter_alone(benchmark::State& s, FilterForm form) {
   const FilterForm before = filter_form_in_use();
   if (!use_filter_form(form)) {
     s.SkipWithError("this form of the filter is not available here");
     return;
   }
-  static const auto blocks = [] {
-    std::vector<ListsOfFour> all;
+  static const auto lists = [] {
+    auto all = std::make_unique<ListsOfFour>();
     const std::int32_t six[6] = {25, 1, 1, 1, 1, 1};
+    int n = 0;
     for (const PositionPair p6 : kPairs<6>)
       for (int o6 = 0; o6 < 3; ++o6) {
         std::int32_t five[5];
         next_list(six, p6, apply_op(o6, six[p6.i], six[p6.j]), five);
-        ListsOfFour lists{};
-        int n = 0;
         for (const PositionPair p5 : kPairs<5>)
           for (int o5 = 0; o5 < 3; ++o5, ++n) {
             std::int32_t four[4];
             next_list(five, p5, apply_op(o5, five[p5.i], five[p5.j]), four);
-            for (int k = 0; k < 4; ++k) lists.v[k][n] = four[k];
+            for (int k = 0; k < 4; ++k) all->v[k][n] = four[k];
           }
-        all.push_back(lists);
       }
     return all;
   }();
+  constexpr int kCount = 1350;
   std::uint32_t hits[kListsOfFour];
   for (auto _ : s) {
-    for (const ListsOfFour& lists : blocks) {
-      level3_hits(lists, 997, hits);
-      benchmark::DoNotOptimize(hits);
-    }
+    level3_hits(*lists, kCount, 997, hits);
+    benchmark::DoNotOptimize(hits);
   }
-  s.counters["lists"] = benchmark::Counter(static_cast<double>(blocks.size() * 30),
-                                           benchmark::Counter::kIsIterationInvariantRate);
+  s.counters["lists"] = benchmark::Counter(kCount, benchmark::Counter::kIsIterationInvariantRate);
   use_filter_form(before);
 }
 void BM_FilterNoSolutionBaseline(benchmark::State& s) {

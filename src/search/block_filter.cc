@@ -35,16 +35,16 @@ std::uint32_t level3_hits_scalar(const std::int32_t (&v)[4], std::int32_t target
 
 namespace velundra {
 
-void level3_hits_baseline(const ListsOfFour& lists, std::int32_t target,
+void level3_hits_baseline(const ListsOfFour& lists, int count, std::int32_t target,
                           std::uint32_t (&hits)[kListsOfFour]) {
-  lanes::hits_of_lists<4>(lists, target, hits);
+  lanes::hits_of_lists<4>(lists, count, target, hits);
 }
 
 #else
 
-void level3_hits_baseline(const ListsOfFour& lists, std::int32_t target,
+void level3_hits_baseline(const ListsOfFour& lists, int count, std::int32_t target,
                           std::uint32_t (&hits)[kListsOfFour]) {
-  for (int n = 0; n < kListsOfFour; ++n) {
+  for (int n = 0; n < count && n < kListsOfFour; ++n) {
     const std::int32_t v[4] = {lists.v[0][n], lists.v[1][n], lists.v[2][n], lists.v[3][n]};
     hits[n] = level3_hits_scalar(v, target);
   }
@@ -54,7 +54,7 @@ void level3_hits_baseline(const ListsOfFour& lists, std::int32_t target,
 
 namespace {
 
-using Level3Fn = void (*)(const ListsOfFour&, std::int32_t, std::uint32_t (&)[kListsOfFour]);
+using Level3Fn = void (*)(const ListsOfFour&, int, std::int32_t, std::uint32_t (&)[kListsOfFour]);
 
 // The compiler's runtime check: the processor has the instructions and the
 // operating system keeps their registers.
@@ -89,16 +89,19 @@ Level3Fn filter = level3_hits_baseline;
 
 }  // namespace
 
-void level3_hits(const ListsOfFour& lists, std::int32_t target,
+void level3_hits(const ListsOfFour& lists, int count, std::int32_t target,
                  std::uint32_t (&hits)[kListsOfFour]) {
-  filter(lists, target, hits);
+  filter(lists, count, target, hits);
 }
 
 std::uint32_t level3_hits(const std::int32_t (&v)[4], std::int32_t target) {
-  ListsOfFour lists{};
-  for (int k = 0; k < 4; ++k) lists.v[k][0] = v[k];
+  ListsOfFour lists;  // only its first vector is read
+  for (int k = 0; k < 4; ++k) {
+    lists.v[k][0] = v[k];
+    for (int n = 1; n < kVectorLanes; ++n) lists.v[k][n] = 0;
+  }
   std::uint32_t hits[kListsOfFour];
-  filter(lists, target, hits);
+  filter(lists, 1, target, hits);
   return hits[0];
 }
 

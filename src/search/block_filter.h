@@ -11,16 +11,20 @@ namespace velundra {
 
 inline constexpr int kTriples = 18;  // lists of three below one list of four
 
-// Room for the 30 lists of four below one list of five, and two more, so that
-// every vector form takes whole vectors: value k of list n is v[k][n]. What
-// stands in the lists not used only gives hits that nobody reads.
-inline constexpr int kListsOfFour = 32;
+// Room for the 1,350 lists of four below one list of six, rounded up to
+// whole vectors of the widest form: value k of list n is v[k][n].
+inline constexpr int kVectorLanes = 16;
+inline constexpr int kListsOfFour = 1360;
+static_assert(kListsOfFour % kVectorLanes == 0);
 struct ListsOfFour {
   alignas(64) std::int32_t v[4][kListsOfFour];
 };
 
-// Bit k of hits[n] is set when choice k of list n leads to a hit.
-void level3_hits(const ListsOfFour& lists, std::int32_t target,
+// Bit k of hits[n] is set when choice k of list n leads to a hit, for the
+// first `count` lists (at most kListsOfFour). The vector forms take whole
+// vectors: the lists after them up to the next multiple of kVectorLanes
+// must hold values too, and their hits, which nobody reads, are written.
+void level3_hits(const ListsOfFour& lists, int count, std::int32_t target,
                  std::uint32_t (&hits)[kListsOfFour]);
 
 // The same for one list (a, b, c, d).

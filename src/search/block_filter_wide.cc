@@ -9,9 +9,10 @@
 
 namespace velundra {
 
-__attribute__((target("avx2"))) void level3_hits_wide(const ListsOfFour& lists, std::int32_t target,
+__attribute__((target("avx2"))) void level3_hits_wide(const ListsOfFour& lists, int count,
+                                                      std::int32_t target,
                                                       std::uint32_t (&hits)[kListsOfFour]) {
-  lanes::hits_of_lists<8>(lists, target, hits);
+  lanes::hits_of_lists<8>(lists, count, target, hits);
 }
 
 }  // namespace velundra

@@ -150,9 +150,10 @@ VELUNDRA_AVX512 void hits_of_lanes(const ListsOfFour& lists, int first, __m512i 
 }  // namespace
 
 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void level3_hits_widest(
-    const ListsOfFour& lists, std::int32_t target, std::uint32_t (&hits)[kListsOfFour]) {
+    const ListsOfFour& lists, int count, std::int32_t target, std::uint32_t (&hits)[kListsOfFour]) {
   const __m512i t = _mm512_set1_epi32(target);
-  for (int first = 0; first < kListsOfFour; first += 16) {
+  static_assert(kVectorLanes == 16);
+  for (int first = 0; first < count && first < kListsOfFour; first += 16) {
     if (target >= 0) {
       hits_of_lanes<true>(lists, first, t, hits);
     } else {

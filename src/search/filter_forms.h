@@ -16,15 +16,15 @@
 
 namespace velundra {
 
-void level3_hits_baseline(const ListsOfFour& lists, std::int32_t target,
+void level3_hits_baseline(const ListsOfFour& lists, int count, std::int32_t target,
                           std::uint32_t (&hits)[kListsOfFour]);
 
 #if VELUNDRA_WIDE_FILTER
 // Only for a processor with AVX2.
-void level3_hits_wide(const ListsOfFour& lists, std::int32_t target,
+void level3_hits_wide(const ListsOfFour& lists, int count, std::int32_t target,
                       std::uint32_t (&hits)[kListsOfFour]);
 // Only for a processor with AVX-512 (F, BW, DQ, VL).
-void level3_hits_widest(const ListsOfFour& lists, std::int32_t target,
+void level3_hits_widest(const ListsOfFour& lists, int count, std::int32_t target,
                         std::uint32_t (&hits)[kListsOfFour]);
 #endif
 

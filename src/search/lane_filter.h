@@ -129,25 +129,27 @@ template <int W, bool kPlusMinus>
     __builtin_memcpy(&c, &lists.v[q.w][first], sizeof c);
     __builtin_memcpy(&i, &lists.v[q.i][first], sizeof i);
     __builtin_memcpy(&j, &lists.v[q.j][first], sizeof j);
-    const Rest<U> r = {b,     c,     b + c, absdiff<U, S>(b, c), b * c, t - b, t - c,
-                       b + t, b - t, c + t, c - t};
+    const Rest<U> r = {b,     c,     b + c, absdiff<U, S>(b, c), b * c, t - b, t - c, b + t,
+                       b - t, c + t, c - t};
     const U bit = U{} + (1u << (3 * p));
     found |= reinterpret_cast<U>(list_hits<U, S, kPlusMinus>(i + j, r, t)) & bit;
-    found |= reinterpret_cast<U>(list_hits<U, S, kPlusMinus>(absdiff<U, S>(i, j), r, t)) & (bit << 1);
+    found |=
+        reinterpret_cast<U>(list_hits<U, S, kPlusMinus>(absdiff<U, S>(i, j), r, t)) & (bit << 1);
     found |= reinterpret_cast<U>(list_hits<U, S, kPlusMinus>(i * j, r, t)) & (bit << 2);
   }
   __builtin_memcpy(hits + first, &found, sizeof found);
 }
 
-// Every list of `lists`, W lanes at a time.
+// The first `count` lists of `lists`, W lanes at a time.
 template <int W>
-[[gnu::always_inline]] inline void hits_of_lists(const ListsOfFour& lists, std::int32_t target,
+[[gnu::always_inline]] inline void hits_of_lists(const ListsOfFour& lists, int count,
+                                                 std::int32_t target,
                                                  std::uint32_t (&hits)[kListsOfFour]) {
-  static_assert(kListsOfFour % W == 0);
+  static_assert(kVectorLanes % W == 0);
   // Four lanes are those of SSE2 (and NEON), where the difference is
   // cheaper as two compares when the target allows.
   const bool plus_minus = W == 4 && target >= 0;
-  for (int first = 0; first < kListsOfFour; first += W) {
+  for (int first = 0; first < count && first < kListsOfFour; first += W) {
     if (plus_minus) {
       hits_of_lanes<W, true>(lists, first, target, hits);
     } else {

@@ -98,10 +98,16 @@ void level2(std::int32_t a, std::int32_t b, std::size_t n) {
 
 constexpr std::uint32_t kEveryChoice = (1u << kTriples) - 1;
 
-// The three lists of four of pair P of a list of five, in lanes 3P to
-// 3P + 2: everything about them is fixed when this is compiled.
+constexpr int kListsBelowFive = 3 * static_cast<int>(pair_count(5));
+constexpr int kListsBelowSix = 3 * static_cast<int>(pair_count(6)) * kListsBelowFive;
+static_assert(kListsBelowSix <= kListsOfFour);
+
+// The three lists of four of pair P of a list of five, in lanes first + 3P
+// to first + 3P + 2: everything else about them is fixed when this is
+// compiled.
 template <int P>
-inline void lists_of_pair(const std::int32_t (&v)[5], ListsOfFour& lists) {
+[[gnu::always_inline]] inline void lists_of_pair(const std::int32_t (&v)[5], ListsOfFour& lists,
+                                                 int first) {
   constexpr PositionPair pair = kPairs<5>[P];
   constexpr auto untouched = [] {
     constexpr PositionPair p = kPairs<5>[P];
@@ -112,35 +118,41 @@ inline void lists_of_pair(const std::int32_t (&v)[5], ListsOfFour& lists) {
     return rest;
   }();
   for (int o = 0; o < 3; ++o) {
-    const int lane = 3 * P + o;
+    const int lane = first + 3 * P + o;
     lists.v[0][lane] = apply_op(o, v[pair.i], v[pair.j]);
     for (int k = 0; k < 3; ++k) lists.v[k + 1][lane] = v[untouched[static_cast<std::size_t>(k)]];
   }
 }
 
 template <int... P>
-inline void lists_below(const std::int32_t (&v)[5], ListsOfFour& lists,
-                        std::integer_sequence<int, P...>) {
-  (lists_of_pair<P>(v, lists), ...);
+[[gnu::always_inline]] inline void lists_of_pairs(const std::int32_t (&v)[5], ListsOfFour& lists,
+                                                  int first, std::integer_sequence<int, P...>) {
+  (lists_of_pair<P>(v, lists, first), ...);
 }
 
-// The 30 lists of four are filtered together, one per lane of the filter.
-void level5(const std::int32_t (&v)[5], std::size_t n) {
-  ListsOfFour lists;
-  constexpr int kUsed = 3 * static_cast<int>(pair_count(5));
-  lists_below(v, lists, std::make_integer_sequence<int, static_cast<int>(pair_count(5))>{});
-  for (int k = kUsed; k < kListsOfFour; ++k)
+// The 30 lists of four below the list of five, in lanes first to first + 29.
+[[gnu::noinline]] void lists_below(const std::int32_t (&v)[5], ListsOfFour& lists, int first) {
+  lists_of_pairs(v, lists, first,
+                 std::make_integer_sequence<int, static_cast<int>(pair_count(5))>{});
+}
+
+// The lanes after `count` up to a whole vector, so that the filter reads
+// only values that were set.
+void fill_last_vector(ListsOfFour& lists, int count) {
+  for (int k = count; k % kVectorLanes != 0 && k < kListsOfFour; ++k)
     for (auto& values : lists.v) values[k] = 0;
-  std::uint32_t hits[kListsOfFour];
-  level3_hits(lists, usayi, hits);
+}
+
+// Level 5 with the filter's hits of its 30 lists of four.
+void level5(const std::int32_t (&v)[5], std::size_t n, const std::uint32_t* hits) {
   std::uint32_t any = 0;
-  for (int m = 0; m < kUsed; ++m) any |= hits[m];
+  for (int m = 0; m < kListsBelowFive; ++m) any |= hits[m];
   if (any == 0) {
     l += calculations_below(5);
     return;
   }
   int k = 0;
-  each_choice(v, [n, &hits, &k](const std::int32_t(&w)[4], std::int32_t x, std::int32_t y, int o) {
+  each_choice(v, [n, hits, &k](const std::int32_t(&w)[4], std::int32_t x, std::int32_t y, int o) {
     const std::uint32_t h = hits[k++];
     if (h != 0)
       level4(w, step_after(n, x, y, o), h);
@@ -149,10 +161,24 @@ void level5(const std::int32_t (&v)[5], std::size_t n) {
   });
 }
 
+// All 1,350 lists of four below the six values are filtered at once, one per
+// lane of the filter, before the descent.
 void level6(const std::int32_t (&v)[6], std::size_t n) {
-  each_choice(v, [n](const std::int32_t(&w)[5], std::int32_t x, std::int32_t y, int o) {
-    level5(w, step_after(n, x, y, o));
+  ListsOfFour lists;
+  int first = 0;
+  each_choice(v, [&lists, &first](const std::int32_t(&w)[5], std::int32_t, std::int32_t, int) {
+    lists_below(w, lists, first);
+    first += kListsBelowFive;
   });
+  fill_last_vector(lists, kListsBelowSix);
+  std::uint32_t hits[kListsOfFour];
+  level3_hits(lists, kListsBelowSix, usayi, hits);
+  first = 0;
+  each_choice(v,
+              [n, &hits, &first](const std::int32_t(&w)[5], std::int32_t x, std::int32_t y, int o) {
+                level5(w, step_after(n, x, y, o), hits + first);
+                first += kListsBelowFive;
+              });
 }
 
 }  // namespace
@@ -171,7 +197,13 @@ void f4(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
 }
 
 void f5(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e) {
-  level5({a, b, c, d, e}, 0);
+  const std::int32_t v[5] = {a, b, c, d, e};
+  ListsOfFour lists;
+  lists_below(v, lists, 0);
+  fill_last_vector(lists, kListsBelowFive);
+  std::uint32_t hits[kListsOfFour];
+  level3_hits(lists, kListsBelowFive, usayi, hits);
+  level5(v, 0, hits);
 }
 
 void f6(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e,
