@@ -35,7 +35,8 @@ constexpr std::size_t kLineRoom = kHeadRoom + kStepsCopy + kStepTextRoom + 1;
 static_assert(kLineRoom <= Console::kLineRoom);
 }  // namespace
 
-void report(int o, const char* steps, std::size_t n, std::int32_t a, std::int32_t b) {
+template <int O>
+void report(const char* steps, std::size_t n, std::int32_t a, std::int32_t b) {
   Console& out = console();
   // The line is formed where the console keeps it for writing, in one piece.
   char* const line = out.line_room(kLineRoom);
@@ -47,11 +48,11 @@ void report(int o, const char* steps, std::size_t n, std::int32_t a, std::int32_
   } else {
     p = put_decimal(p, static_cast<std::uint32_t>(l));
   }
-  std::memcpy(p, kLabel[o], kLabelSize);
+  std::memcpy(p, kLabel[O], kLabelSize);
   p += kLabelSize;
   std::memcpy(p, steps, kStepsCopy);
   p += n < 4 * kStepTextMax ? n : 4 * kStepTextMax;
-  p += write_step_text(p, a, b, kOpChar[o]);
+  p += write_step_text(p, a, b, kOpChar[O]);
   *p++ = '\n';
   out.put_line(static_cast<std::size_t>(p - line));
 
@@ -64,5 +65,9 @@ void report(int o, const char* steps, std::size_t n, std::int32_t a, std::int32_
     out.exit(0);
   }
 }
+
+template void report<0>(const char*, std::size_t, std::int32_t, std::int32_t);
+template void report<1>(const char*, std::size_t, std::int32_t, std::int32_t);
+template void report<2>(const char*, std::size_t, std::int32_t, std::int32_t);
 
 }  // namespace velundra

@@ -55,15 +55,16 @@ inline std::size_t step_after(std::size_t n, std::int32_t x, std::int32_t y, int
   return n + write_step_text(steps + n, x, y, kOpChar[o]);
 }
 
-inline void test(std::int32_t value, int o, std::size_t n, std::int32_t a, std::int32_t b) {
-  if (value == usayi) report(o, steps, n, a, b);
+template <int O>
+inline void test(std::int32_t value, std::size_t n, std::int32_t a, std::int32_t b) {
+  if (value == usayi) report<O>(steps, n, a, b);
   ++l;
 }
 
 void level2(std::int32_t a, std::int32_t b, std::size_t n) {
-  test(sum32(a, b), 0, n, a, b);
-  test(absdiff32(a, b), 1, n, a, b);
-  test(prod32(a, b), 2, n, a, b);
+  test<0>(sum32(a, b), n, a, b);
+  test<1>(absdiff32(a, b), n, a, b);
+  test<2>(prod32(a, b), n, a, b);
 }
 
 [[gnu::noinline]] void level3(const std::int32_t (&v)[3], std::size_t n) {
@@ -78,9 +79,9 @@ void level2(std::int32_t a, std::int32_t b, std::size_t n) {
       return;
     }
     const std::size_t n3 = step_after(n, x, y, o);
-    test(sum, 0, n3, w[0], w[1]);
-    test(diff, 1, n3, w[0], w[1]);
-    test(prod, 2, n3, w[0], w[1]);
+    test<0>(sum, n3, w[0], w[1]);
+    test<1>(diff, n3, w[0], w[1]);
+    test<2>(prod, n3, w[0], w[1]);
   });
 }
 
