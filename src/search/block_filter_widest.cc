@@ -64,38 +64,61 @@ struct Found {
   Mask miss;
 };
 
-// Gathers the last steps from x with the partner, whose product x * y is
-// given. kNonNegative: the target is 0 or more, where the difference takes
-// the two plain tests; otherwise it is made as it stands.
-template <bool kNonNegative>
-VELUNDRA_AVX512 Found last_step(Found f, __m512i x, __m512i product, const Partner& p, __m512i t) {
-  f.least = gather(f.least, x, p.t_minus_y);
+// Gathers the sum (unless kSum is false) and the difference of the last
+// step from x with the partner. kNonNegative: the target is 0 or more, where
+// the difference takes the two plain tests; otherwise it is made as it
+// stands.
+template <bool kNonNegative, bool kSum = true>
+VELUNDRA_AVX512 Found sum_and_difference(Found f, __m512i x, const Partner& p, __m512i t) {
+  if constexpr (kSum) f.least = gather(f.least, x, p.t_minus_y);
   if constexpr (kNonNegative) {
     f.least = gather(f.least, x, p.y_plus_t);
     f.least = gather(f.least, x, p.y_minus_t);
   } else {
     f.least = gather(f.least, absdiff(x, p.y), t);
   }
-  f.miss = _mm512_mask_cmpneq_epi32_mask(f.miss, product, t);
   return f;
 }
 
-template <bool kNonNegative>
-VELUNDRA_AVX512 Found last_step(Found f, __m512i x, const Partner& p, __m512i t) {
-  return last_step<kNonNegative>(f, x, _mm512_mullo_epi32(x, p.y), p, t);
+VELUNDRA_AVX512 Found product(Found f, __m512i x_times_y, __m512i t) {
+  f.miss = _mm512_mask_cmpneq_epi32_mask(f.miss, x_times_y, t);
+  return f;
 }
 
-// Gathers the last steps after the sum, the difference and the product of a
-// and b, with the partner c. a * b and a * c are given, and so is b * c:
-// (a + b) * c is a * c + b * c, one multiplication fewer.
+// All three tests of the last step from x with the partner.
 template <bool kNonNegative>
-VELUNDRA_AVX512 Found first_then_last(Found f, __m512i a, __m512i b, __m512i a_times_b,
-                                      __m512i a_times_c, __m512i b_times_c, const Partner& c,
-                                      __m512i t) {
-  f = last_step<kNonNegative>(f, _mm512_add_epi32(a, b), _mm512_add_epi32(a_times_c, b_times_c), c,
-                              t);
-  f = last_step<kNonNegative>(f, absdiff(a, b), c, t);
-  return last_step<kNonNegative>(f, a_times_b, c, t);
+VELUNDRA_AVX512 Found last_step(Found f, __m512i x, const Partner& p, __m512i t) {
+  return product(sum_and_difference<kNonNegative>(f, x, p, t), _mm512_mullo_epi32(x, p.y), t);
+}
+
+// The 27 final values of the list (n, b, c), less the ones that come out
+// the same several times: n + b + c three times over, n * b * c three times
+// over. (n + b) * c is n * c + b * c, (n + c) * b is n * b + b * c and
+// n * (b + c) is n * b + n * c: six multiplications in all, not eleven.
+template <bool kNonNegative>
+VELUNDRA_AVX512 Mask list_hits(__m512i n, __m512i b, __m512i c, const Partner& with_b,
+                               const Partner& with_c, const Partner (&bc)[3], __m512i t) {
+  const Found none = {_mm512_set1_epi32(-1), kEveryLane};  // no test made yet
+  const __m512i nb = _mm512_mullo_epi32(n, b), nc = _mm512_mullo_epi32(n, c);
+  const __m512i b_times_c = bc[2].y;
+  // n with b, then with c.
+  Found f1 = sum_and_difference<kNonNegative, false>(none, _mm512_add_epi32(n, b), with_c, t);
+  f1 = product(f1, _mm512_add_epi32(nc, b_times_c), t);
+  f1 = last_step<kNonNegative>(f1, absdiff(n, b), with_c, t);
+  f1 = sum_and_difference<kNonNegative>(f1, nb, with_c, t);
+  // n with c, then with b.
+  Found f2 = sum_and_difference<kNonNegative, false>(none, _mm512_add_epi32(n, c), with_b, t);
+  f2 = product(f2, _mm512_add_epi32(nb, b_times_c), t);
+  f2 = last_step<kNonNegative>(f2, absdiff(n, c), with_b, t);
+  f2 = sum_and_difference<kNonNegative>(f2, nc, with_b, t);
+  // b with c, then with n.
+  Found f3 = sum_and_difference<kNonNegative>(none, n, bc[0], t);
+  f3 = product(f3, _mm512_add_epi32(nb, nc), t);
+  f3 = last_step<kNonNegative>(f3, n, bc[1], t);
+  f3 = last_step<kNonNegative>(f3, n, bc[2], t);
+  const __m512i least = min_u32(min_u32(f1.least, f2.least), f3.least);
+  return static_cast<Mask>(_mm512_cmpeq_epi32_mask(least, _mm512_setzero_si512()) |
+                           ~(f1.miss & f2.miss & f3.miss));
 }
 
 // Pair p of a list of four and the two positions it leaves untouched.
@@ -120,7 +143,6 @@ VELUNDRA_AVX512 __m512i load(const ListsOfFour& lists, int k, int first) {
 template <bool kNonNegative>
 VELUNDRA_AVX512 void hits_of_lanes(const ListsOfFour& lists, int first, __m512i t,
                                    std::uint32_t* hits) {
-  const Found none = {_mm512_set1_epi32(-1), kEveryLane};  // no test made yet
   __m512i found = _mm512_setzero_si512();
   for (int p = 0; p < static_cast<int>(pair_count(4)); ++p) {
     const PairAndRest q = kPairsAndRests[static_cast<std::size_t>(p)];
@@ -133,14 +155,7 @@ VELUNDRA_AVX512 void hits_of_lanes(const ListsOfFour& lists, int first, __m512i 
                            partner(_mm512_mullo_epi32(b, c), t)};
     const __m512i n[3] = {_mm512_add_epi32(i, j), absdiff(i, j), _mm512_mullo_epi32(i, j)};
     for (int o = 0; o < 3; ++o) {
-      const __m512i nb = _mm512_mullo_epi32(n[o], b), nc = _mm512_mullo_epi32(n[o], c);
-      const Found g1 = first_then_last<kNonNegative>(none, n[o], b, nb, nc, bc[2].y, with_c, t);
-      const Found g2 = first_then_last<kNonNegative>(none, n[o], c, nc, nb, bc[2].y, with_b, t);
-      Found g3 = none;
-      for (const Partner& y : bc) g3 = last_step<kNonNegative>(g3, n[o], y, t);
-      const __m512i least = min_u32(min_u32(g1.least, g2.least), g3.least);
-      const Mask hit = static_cast<Mask>(_mm512_cmpeq_epi32_mask(least, _mm512_setzero_si512()) |
-                                         ~(g1.miss & g2.miss & g3.miss));
+      const Mask hit = list_hits<kNonNegative>(n[o], b, c, with_b, with_c, bc, t);
       found = _mm512_mask_or_epi32(found, hit, found, _mm512_set1_epi32(1 << (3 * p + o)));
     }
   }
