@@ -53,42 +53,63 @@ struct Partner {
   U y, t_minus_y, y_plus_t, y_minus_t;
 };
 
-// Whether the last step from x and the partner reaches t: x + y, |x - y| or
-// x * y, the product given. kPlusMinus: the target is 0 or more, where
-// |x - y| == t is x == y + t or x == y - t (wrapping alike), two compares
-// that cost less than the difference's absolute value without SSSE3.
-template <typename U, typename S, bool kPlusMinus>
-[[gnu::always_inline]] inline S last_step_hits(U x, const Partner<U>& p, U product, U t) {
-  if constexpr (kPlusMinus) {
-    return (x == p.t_minus_y) | (x == p.y_plus_t) | (x == p.y_minus_t) | (product == t);
-  } else {
-    return (x == p.t_minus_y) | (absdiff<U, S>(x, p.y) == t) | (product == t);
-  }
+// Whether the last step from x and the partner reaches t by its sum, by
+// its difference (kPlusMinus: the target is 0 or more, where |x - y| == t is
+// x == y + t or x == y - t, wrapping alike: two compares that cost less than
+// the absolute value without SSSE3) or by its product, given.
+template <typename U, typename S>
+[[gnu::always_inline]] inline S sum_hits(U x, const Partner<U>& p) {
+  return x == p.t_minus_y;
 }
 
 template <typename U, typename S, bool kPlusMinus>
+[[gnu::always_inline]] inline S difference_hits(U x, const Partner<U>& p, U t) {
+  if constexpr (kPlusMinus) {
+    return (x == p.y_plus_t) | (x == p.y_minus_t);
+  } else {
+    return absdiff<U, S>(x, p.y) == t;
+  }
+}
+
+template <typename U, typename S>
+[[gnu::always_inline]] inline S product_hits(U x_times_y, U t) {
+  return x_times_y == t;
+}
+
+// All three.
+template <typename U, typename S, bool kPlusMinus>
 [[gnu::always_inline]] inline S last_step_hits(U x, const Partner<U>& p, U t) {
-  return last_step_hits<U, S, kPlusMinus>(x, p, x * p.y, t);
+  return sum_hits<U, S>(x, p) | difference_hits<U, S, kPlusMinus>(x, p, t) |
+         product_hits<U, S>(x * p.y, t);
 }
 
 // Whether the list (a, b, c) reaches t in its last two steps, in all nine
 // ways of taking the first of them: one test after the other into one
-// result, which keeps few vectors alive at a time. (a + b) * c is
-// a * c + b * c, and (a + c) * b is a * b + b * c: two multiplications
-// fewer, which SSE2 has no single instruction for.
+// result, which keeps few vectors alive at a time. The final values that
+// come out the same are tested once (a + b + c and a * b * c three times
+// over each), and (a + b) * c is a * c + b * c, (a + c) * b is
+// a * b + b * c and a * (b + c) is a * b + a * c: six multiplications in
+// all, not eleven, which SSE2 has no single instruction for.
 template <typename U, typename S, bool kPlusMinus>
 [[gnu::always_inline]] inline S list_hits(U a, const Rest<U>& r, U t) {
   const Partner<U> with_b = {r.b, r.t_minus_b, r.b_plus_t, r.b_minus_t};
   const Partner<U> with_c = {r.c, r.t_minus_c, r.c_plus_t, r.c_minus_t};
   const U ab = a * r.b, ac = a * r.c;
-  S f = last_step_hits<U, S, kPlusMinus>(a + r.b, with_c, ac + r.b_times_c, t);
+  // a with b, then with c.
+  S f = difference_hits<U, S, kPlusMinus>(a + r.b, with_c, t);
+  f |= product_hits<U, S>(ac + r.b_times_c, t);
   f |= last_step_hits<U, S, kPlusMinus>(absdiff<U, S>(a, r.b), with_c, t);
-  f |= last_step_hits<U, S, kPlusMinus>(ab, with_c, t);
-  f |= last_step_hits<U, S, kPlusMinus>(a + r.c, with_b, ab + r.b_times_c, t);
+  f |= sum_hits<U, S>(ab, with_c) | difference_hits<U, S, kPlusMinus>(ab, with_c, t);
+  // a with c, then with b.
+  f |= difference_hits<U, S, kPlusMinus>(a + r.c, with_b, t);
+  f |= product_hits<U, S>(ab + r.b_times_c, t);
   f |= last_step_hits<U, S, kPlusMinus>(absdiff<U, S>(a, r.c), with_b, t);
-  f |= last_step_hits<U, S, kPlusMinus>(ac, with_b, t);
+  f |= sum_hits<U, S>(ac, with_b) | difference_hits<U, S, kPlusMinus>(ac, with_b, t);
+  // b with c, then with a.
   const Partner<U> with_a = {a, t - a, a + t, a - t};
-  f |= last_step_hits<U, S, kPlusMinus>(r.b_plus_c, with_a, t);
+  f |=
+      sum_hits<U, S>(r.b_plus_c, with_a) | difference_hits<U, S, kPlusMinus>(r.b_plus_c, with_a, t);
+  f |= product_hits<U, S>(ab + ac, t);
   f |= last_step_hits<U, S, kPlusMinus>(r.b_diff_c, with_a, t);
   f |= last_step_hits<U, S, kPlusMinus>(r.b_times_c, with_a, t);
   return f;
