@@ -25,14 +25,17 @@ struct Vec {
 };
 
 // |x - y| of the wrapped difference. The signed form is the one compilers
-// turn into one instruction where there is one (AVX2, AVX-512, NEON); SSE2
-// has none and takes the sign's mask.
+// turn into one instruction where there is one (AVX2, NEON); its negation
+// wraps for the least value as the instruction does, which the files that
+// include this ask of the compiler (-fwrapv). SSE2 has no such instruction
+// and takes the sign's mask, in unsigned arithmetic.
 template <typename U, typename S>
 [[gnu::always_inline]] inline U absdiff(U x, U y) {
-  const S d = reinterpret_cast<S>(x - y);
+  const U u = x - y;
+  const S d = reinterpret_cast<S>(u);
   if constexpr (sizeof(U) == 16) {
-    const S neg = d < 0;  // all bits set where d is negative
-    return reinterpret_cast<U>((d ^ neg) - neg);
+    const U neg = reinterpret_cast<U>(d < 0);  // all bits set where d is negative
+    return (u ^ neg) - neg;
   } else {
     return reinterpret_cast<U>(d < 0 ? -d : d);
   }

@@ -2,13 +2,10 @@
 
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>  // newlocale, freelocale
-#if defined(__APPLE__)
-#include <xlocale.h>  // nl_langinfo_l
-#endif
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
@@ -156,14 +153,17 @@ bool Charset::name_says_utf8(std::string_view name) {
 
 Charset Charset::from_locale() {
   if (name_says_utf8(ctype_locale_name())) return Charset("UTF-8");
-  // Only the codeset is wanted: the locale is loaded on its own, and the
-  // program's LC_CTYPE stays as it was.
+  // Only the codeset is wanted here: the locale is loaded once, and the
+  // program's own LC_CTYPE put back. (newlocale would leave it alone, but
+  // glibc's loses memory when LOCPATH is set.)
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
   std::string codeset;
-  if (const locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
-    const char* name = nl_langinfo_l(CODESET, loc);
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* name = nl_langinfo(CODESET);
     if (name != nullptr) codeset = name;
-    freelocale(loc);
   }
+  std::setlocale(LC_CTYPE, saved.c_str());
   return Charset(codeset);
 }
 
