@@ -9,7 +9,6 @@
 
 #include <immintrin.h>
 
-#include <array>
 #include <cstddef>
 
 #include "shared/pairs.h"
@@ -120,21 +119,6 @@ VELUNDRA_AVX512 Mask list_hits(__m512i n, __m512i b, __m512i c, const Partner& w
   return static_cast<Mask>(_mm512_cmpeq_epi32_mask(least, _mm512_setzero_si512()) |
                            ~(f1.miss & f2.miss & f3.miss));
 }
-
-// Pair p of a list of four and the two positions it leaves untouched.
-struct PairAndRest {
-  int i, j, u, w;
-};
-
-constexpr auto kPairsAndRests = [] {
-  std::array<PairAndRest, pair_count(4)> table{};
-  for (std::size_t p = 0; p < table.size(); ++p) {
-    const PositionPair pair = kPairs<4>[p];
-    const int u = pair.i == 0 ? (pair.j == 1 ? 2 : 1) : 0;
-    table[p] = {pair.i, pair.j, u, 6 - pair.i - pair.j - u};
-  }
-  return table;
-}();
 
 VELUNDRA_AVX512 __m512i load(const ListsOfFour& lists, int k, int first) {
   return _mm512_load_si512(&lists.v[k][first]);

@@ -1,9 +1,12 @@
 // The forms of the block filter, as block_filter.cc chooses among them.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "search/block_filter.h"
+#include "shared/pairs.h"
 
 // The wider forms need GCC or Clang on x86, which compile one function for
 // AVX2 or AVX-512 while the rest of the program stays on the baseline target.
@@ -15,6 +18,22 @@
 #endif
 
 namespace velundra {
+
+// Pair p of a list of four and the two positions it leaves untouched, in
+// their order: the vector forms take the pairs one at a time.
+struct PairAndRest {
+  int i, j, u, w;
+};
+
+inline constexpr auto kPairsAndRests = [] {
+  std::array<PairAndRest, pair_count(4)> table{};
+  for (std::size_t p = 0; p < table.size(); ++p) {
+    const PositionPair pair = kPairs<4>[p];
+    const auto rest = untouched<4>(pair);
+    table[p] = {pair.i, pair.j, rest[0], rest[1]};
+  }
+  return table;
+}();
 
 void level3_hits_baseline(const ListsOfFour& lists, int count, std::int32_t target,
                           std::uint32_t (&hits)[kListsOfFour]);

@@ -7,11 +7,11 @@
 // set, where these always-inline pieces are expanded).
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "search/block_filter.h"
+#include "search/filter_forms.h"
 #include "shared/pairs.h"
 
 namespace velundra::lanes {
@@ -117,22 +117,6 @@ template <typename U, typename S, bool kPlusMinus>
   f |= last_step_hits<U, S, kPlusMinus>(r.b_times_c, with_a, t);
   return f;
 }
-
-// Pair p of a list of four and the two positions it leaves untouched, in
-// their order.
-struct PairAndRest {
-  int i, j, u, w;
-};
-
-inline constexpr auto kPairsAndRests = [] {
-  std::array<PairAndRest, pair_count(4)> table{};
-  for (std::size_t p = 0; p < table.size(); ++p) {
-    const PositionPair pair = kPairs<4>[p];
-    const int u = pair.i == 0 ? (pair.j == 1 ? 2 : 1) : 0;
-    table[p] = {pair.i, pair.j, u, 6 - pair.i - pair.j - u};
-  }
-  return table;
-}();
 
 // The hits of the W lists of four that start at lane `first` of `lists`:
 // for each pair, its three lists of three in bits 3p, 3p + 1 and 3p + 2.

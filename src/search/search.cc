@@ -1,6 +1,5 @@
 #include "search/search.h"
 
-#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -110,18 +109,11 @@ template <int P>
 [[gnu::always_inline]] inline void lists_of_pair(const std::int32_t (&v)[5], ListsOfFour& lists,
                                                  int first) {
   constexpr PositionPair pair = kPairs<5>[P];
-  constexpr auto untouched = [] {
-    constexpr PositionPair p = kPairs<5>[P];
-    std::array<int, 3> rest{};
-    int k = 0;
-    for (int m = 0; m < 5; ++m)
-      if (m != p.i && m != p.j) rest[static_cast<std::size_t>(k++)] = m;
-    return rest;
-  }();
+  constexpr auto rest = untouched<5>(pair);
   for (int o = 0; o < 3; ++o) {
     const int lane = first + 3 * P + o;
     lists.v[0][lane] = apply_op(o, v[pair.i], v[pair.j]);
-    for (int k = 0; k < 3; ++k) lists.v[k + 1][lane] = v[untouched[static_cast<std::size_t>(k)]];
+    for (int k = 0; k < 3; ++k) lists.v[k + 1][lane] = v[rest[static_cast<std::size_t>(k)]];
   }
 }
 
