@@ -69,10 +69,10 @@ TEST(ReportBytes, WholeRunsAreUnchanged) {
 }
 
 TEST(ReportBytes, EveryLineIsItsNumberDecoded) {
-  constexpr std::string_view kHead = "komb.:";
-  constexpr char kOps[] = "+-*";
   for (const PinnedRun& r : kRuns) {
-    search_run(r, [&r, kHead, kOps](const std::string& out) {
+    search_run(r, [&r](const std::string& out) {
+      constexpr std::string_view kHead = "komb.:";
+      constexpr char kOps[] = "+-*";
       std::string_view rest = out;
       std::int32_t lines = 0;
       while (!rest.empty()) {
