@@ -2,9 +2,9 @@
 // lane takes its own list of four and works out all 18 lists of three below
 // it and their 27 final values, as the scalar filter does one list at a
 // time. The arithmetic wraps like the search's. Included only by the files
-// that compile it for a lane count (block_filter.cc for four lanes, and the
-// AVX2 and AVX-512 files, each inside a function built for its instruction
-// set, where these always-inline pieces are expanded).
+// that compile it for a lane count: block_filter.cc for four lanes, and the
+// AVX2 file inside its one function built for AVX2, where these
+// always-inline pieces are expanded. (The AVX-512 form has its own.)
 #pragma once
 
 #include <cstddef>

@@ -27,11 +27,12 @@ class Console {
   // Writes UTF-8 text at the cursor; '\n' goes to column 1 of the next row.
   virtual void write(std::string_view text) = 0;
 
-  // A whole line of ASCII, its line break last, formed in place: room for up
-  // to n <= kLineRoom bytes,
-  // then put_line with how many of them were written (at most n), which is
-  // write() of those bytes. By default the room is a buffer of its own; a
-  // console whose output buffer can take the line gives room there.
+  // A whole line of ASCII, its line break last, formed in place: line_room
+  // gives room for up to n <= kLineRoom bytes, then put_line takes how many
+  // of them were written (at most n), as write() of those bytes would. By
+  // default the room is a buffer of the console's own; a console whose
+  // output buffer can take the line gives room there, so that the line is
+  // formed where it goes out.
   static constexpr std::size_t kLineRoom = 160;
   virtual char* line_room(std::size_t n) {
     (void)n;
