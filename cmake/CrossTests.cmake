@@ -1,12 +1,13 @@
 # Tests of a cross build: GoogleTest built here with the cross compiler (the
 # system's libraries are for the host), and every test program run through
-# CMAKE_CROSSCOMPILING_EMULATOR (wine for Windows).
+# CMAKE_CROSSCOMPILING_EMULATOR (wine for Windows, qemu-aarch64 for arm64).
 set(VELUNDRA_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources (Debian's googletest)")
 if(NOT EXISTS ${VELUNDRA_GTEST_SOURCE}/CMakeLists.txt)
   message(FATAL_ERROR "No GoogleTest sources in ${VELUNDRA_GTEST_SOURCE} (apt-get install googletest)")
 endif()
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  message(FATAL_ERROR "Tests of a cross build need an emulator to run them (wine for Windows)")
+  message(FATAL_ERROR "Tests of a cross build need an emulator to run them"
+                      " (wine for Windows, qemu-user for arm64)")
 endif()
 
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)

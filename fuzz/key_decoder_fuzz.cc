@@ -15,6 +15,8 @@ using velundra::DecodedKey;
 using velundra::kEscWaitMs;
 using velundra::kKeyEsc;
 using velundra::kMaxKeyBytes;
+using velundra::string_end;
+using velundra::StringEnd;
 
 void check_key(const unsigned char* b, std::size_t n, int waited, const DecodedKey& k) {
   FUZZ_CHECK(k.consumed <= n);
@@ -128,6 +130,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
     }
+  }
+
+  // Within a string that goes on: its end is within the bytes, or all of
+  // them are dropped but an ESC at the end, which may begin its terminator.
+  const StringEnd end = string_end(b, n);
+  FUZZ_CHECK(end.consumed <= n);
+  if (end.ended) {
+    FUZZ_CHECK(end.consumed < n || b[n - 1] != kKeyEsc);
+  } else {
+    FUZZ_CHECK(end.consumed == n || (end.consumed + 1 == n && b[n - 1] == kKeyEsc));
   }
 
   decode_stream(b, n, piece, utf8);

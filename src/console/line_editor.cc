@@ -1,5 +1,8 @@
 #include "console/line_editor.h"
 
+#include "console/char_width.h"
+#include "shared/line.h"
+
 namespace velundra {
 
 namespace {
@@ -9,44 +12,111 @@ constexpr int kTab = 9;
 constexpr int kBackspace = 8;
 constexpr int kDel = 0x7F;
 
-// "\b \b": back one column, blank it, back again.
-constexpr std::string_view kRubOut = "\b \b";
-
 bool is_key(int code, int setting) { return setting >= 0 && code == setting; }
 
 // A code the line takes as text: not a control character of either set.
 bool is_text(int code) { return (code >= 0x20 && code < 0x7F) || code >= 0xA0; }
 
+void add_control(std::string& echo, int n, char final_byte) {
+  Line<16> sequence;
+  sequence << "\x1b[" << n << std::string_view(&final_byte, 1);
+  echo += sequence.view();
+}
+
 }  // namespace
 
 void LineEditor::begin(int column, int columns) {
   line_.clear();
-  room_ = columns > column ? columns - column : 0;
+  places_.clear();
+  columns_ = columns > 0 ? columns : 1;
+  start_column_ = column < 1 ? 1 : column > columns_ ? columns_ + 1 : column;
+  row_ = 0;
+  column_ = start_column_;
+}
+
+void LineEditor::append(std::string_view text, int width, std::string& echo) {
+  if (controls_) {
+    // What does not fit goes to the next row, as the terminal puts it.
+    if (column_ + width - 1 > columns_ && column_ > 1) {
+      ++row_;
+      column_ = 1;
+    }
+  } else if (column_ + width > columns_) {
+    return;  // the row is full before its last column: the key is refused
+  }
+  places_.push_back({row_, column_, width, line_.size()});
+  line_ += text;
+  echo += text;
+  column_ += width;
+}
+
+void LineEditor::move_to(int row, int column, std::string& echo) {
+  echo += '\r';
+  if (row < row_) add_control(echo, row_ - row, 'A');
+  add_control(echo, column, 'G');
+  row_ = row;
+  column_ = column;
 }
 
 void LineEditor::erase_one(std::string& echo) {
-  if (line_.empty()) return;
-  std::size_t n = line_.size() - 1;
-  if (utf8_) {
-    while (n > 0 && (static_cast<unsigned char>(line_[n]) & 0xC0) == 0x80) --n;
+  if (places_.empty()) return;
+  const Place erased = places_.back();
+  places_.pop_back();
+  line_.resize(erased.offset);
+  if (erased.row == row_ && column_ <= columns_) {
+    // Right before the cursor on its row: back over it, blank it, back.
+    echo.append(static_cast<std::size_t>(erased.width), '\b');
+    echo.append(static_cast<std::size_t>(erased.width), ' ');
+    echo.append(static_cast<std::size_t>(erased.width), '\b');
+    row_ = erased.row;
+    column_ = erased.column;
+  } else {
+    // On the row above, or in the last column with a wrap pending, where a
+    // backspace is not the same on every terminal.
+    move_to(erased.row, erased.column, echo);
+    echo += "\x1b[K";
   }
-  line_.resize(n);
-  ++room_;
-  echo += kRubOut;
+  // The cursor goes where the next character will: after the one before, or
+  // on the row above when a wide character left that row's last column.
+  int row = 0;
+  int column = start_column_;
+  if (!places_.empty()) {
+    row = places_.back().row;
+    column = places_.back().column + places_.back().width;
+  }
+  if (column > columns_) {
+    ++row;
+    column = 1;
+  }
+  if (row != row_ || column != column_) move_to(row, column, echo);
 }
 
 bool LineEditor::blank_before_end() const { return !line_.empty() && line_.back() == ' '; }
 
+bool LineEditor::blank() const { return line_.find_first_not_of(' ') == std::string::npos; }
+
+void LineEditor::take_text(std::string_view text, std::string& echo) {
+  // A byte that is no UTF-8 character on its own is no text: the line stays
+  // whole characters, so an erase takes back exactly one.
+  if (utf8_ && text.size() == 1 && static_cast<unsigned char>(text[0]) >= 0x80) return;
+  // A combining mark would go onto the character before: no text of its own.
+  const int width = character_width(text, utf8_);
+  if (width > 0) append(text, width, echo);
+}
+
 LineEditor::Outcome LineEditor::feed(const TypedKey& key, std::string& echo) {
   const int code = key.code;
   if (code == kEnter) {
+    // A line of nothing but blanks answers nothing: the cursor stays where
+    // it is, after the prompt, and the line goes on.
+    if (blank()) return Outcome::kEditing;
     line_ += '\n';
     echo += '\n';
     return Outcome::kLineDone;
   }
   if (is_key(code, keys_.eof)) {
     // As at a terminal: end of input only on an empty line.
-    return line_.empty() ? Outcome::kInputEnded : Outcome::kEditing;
+    return blank() ? Outcome::kInputEnded : Outcome::kEditing;
   }
   if (is_key(code, keys_.erase) || code == kDel || code == kBackspace) {
     erase_one(echo);
@@ -56,15 +126,7 @@ LineEditor::Outcome LineEditor::feed(const TypedKey& key, std::string& echo) {
     while (blank_before_end()) erase_one(echo);
     while (!line_.empty() && !blank_before_end()) erase_one(echo);
   } else if (code == kTab || is_text(code)) {
-    if (room_ == 0) return Outcome::kEditing;  // the row is full: the key is refused
-    // A byte that is no UTF-8 character on its own is no text: the line stays
-    // whole characters, so an erase takes back exactly one.
-    if (utf8_ && key.bytes.size() == 1 && static_cast<unsigned char>(key.bytes[0]) >= 0x80)
-      return Outcome::kEditing;
-    const std::string_view text = code == kTab ? std::string_view(" ") : key.bytes;
-    line_ += text;
-    echo += text;
-    --room_;
+    take_text(code == kTab ? std::string_view(" ") : key.bytes, echo);
   }
   // Anything else (a control character, a cursor or function key) is ignored.
   return Outcome::kEditing;

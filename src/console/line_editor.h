@@ -3,11 +3,20 @@
 // typed ahead wait in order and appear on the prompt's row once its read
 // begins. The same editing serves every console; only the keys and the
 // screen behind it differ.
+//
+// The echo is the typed text itself, "\b \b" (back, blank, back) for an
+// erase on the cursor's row, and, where the terminal takes cursor controls,
+// for an erase across a row's end or from its last column:
+//   CR            to the row's start, out of a pending wrap: first
+//   CUU  ESC[nA   up n rows, to the row where the erased character stands
+//   CHA  ESC[nG   to column n of the row
+//   EL   ESC[K    blank from the cursor to the row's end
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/number_reader.h"
 
@@ -36,14 +45,18 @@ class LineEditor {
   enum class Outcome {
     kEditing,     // the line goes on
     kLineDone,    // Enter: line() holds the line and its '\n'
-    kInputEnded,  // end of input on an empty line
+    kInputEnded,  // end of input on a line empty or of blanks only
   };
 
-  LineEditor(EditKeys keys, bool utf8) : keys_(keys), utf8_(utf8) {}
+  // cursor_controls: the terminal takes the cursor controls above; a line
+  // then passes the row's end and wraps as the terminal wraps it. Without
+  // them a line never reaches the row's last column, so that a backspace
+  // always goes back over what it erases.
+  LineEditor(EditKeys keys, bool utf8, bool cursor_controls = false)
+      : keys_(keys), utf8_(utf8), controls_(cursor_controls) {}
 
-  // A new line starts at `column` (from 1) of a row `columns` wide. It never
-  // reaches the last column, so the cursor never waits at the row's end and
-  // an erase always goes back over what it erases.
+  // A new line starts at `column` (from 1; one past the last when a wrap is
+  // pending) of rows `columns` wide.
   void begin(int column, int columns);
 
   // Takes one key and appends to `echo` what the screen must show for it.
@@ -52,13 +65,33 @@ class LineEditor {
   std::string_view line() const { return line_; }
 
  private:
+  // Where a character of the line stands: the row counts from the line's
+  // first, the column from 1.
+  struct Place {
+    int row;
+    int column;
+    int width;
+    std::size_t offset;  // its first byte in line_
+  };
+
+  void take_text(std::string_view text, std::string& echo);
+  void append(std::string_view text, int width, std::string& echo);
   void erase_one(std::string& echo);
+  void move_to(int row, int column, std::string& echo);
   bool blank_before_end() const;
+  bool blank() const;
 
   EditKeys keys_;
   bool utf8_;
+  bool controls_;
   std::string line_;
-  int room_ = 0;  // characters that still fit on the row
+  std::vector<Place> places_;
+  int start_column_ = 1;
+  int columns_ = 80;
+  // Where the next character goes; column_ is columns_ + 1 while a wrap is
+  // pending (the cursor stays on the row's last column until then).
+  int row_ = 0;
+  int column_ = 1;
 };
 
 // What the key and screen behind a typed line must give.
@@ -77,8 +110,8 @@ class LineTerminal {
 // lines, each edited and echoed while a read waits for it.
 class EditedLineSource : public ByteSource {
  public:
-  EditedLineSource(LineTerminal& terminal, EditKeys keys, bool utf8)
-      : terminal_(terminal), editor_(keys, utf8) {}
+  EditedLineSource(LineTerminal& terminal, EditKeys keys, bool utf8, bool cursor_controls = false)
+      : terminal_(terminal), editor_(keys, utf8, cursor_controls) {}
 
   int next() override;
 

@@ -5,6 +5,7 @@
 namespace velundra {
 
 void RunScreens::clrscr() {
+  echo_shown_ = false;
   screen_.clrscr();
   if (mirroring()) mirror_.clrscr();
 }
@@ -15,6 +16,15 @@ void RunScreens::gotoxy(int column, int row) {
 }
 
 void RunScreens::delline() {
+  const int row = screen_.row();
+  if (echo_shown_ && row <= echo_last_) {
+    if (row >= echo_first_) {
+      echo_shown_ = false;
+    } else {  // a row above: the echo moves up with the rest
+      --echo_first_;
+      --echo_last_;
+    }
+  }
   screen_.delline();
   if (mirroring()) mirror_.delline();
 }
@@ -36,8 +46,19 @@ void RunScreens::show_given(std::int32_t value) {
   if (mirroring()) mirror_.show_answer(text.view(), false, false);
 }
 
+void RunScreens::begin_read() {
+  flush();
+  read_row_ = screen_.row();
+}
+
 void RunScreens::show_read(std::string_view taken, bool enter_shown) {
-  screen_.show_answer(taken, typed_on_screen_, enter_shown);
+  if (enter_shown && typed_on_screen_) {
+    // The line was echoed from the read's row down to the row above the cursor.
+    echo_first_ = read_row_;
+    echo_last_ = screen_.row() > read_row_ ? screen_.row() - 1 : read_row_;
+    echo_shown_ = true;
+  }
+  screen_.show_answer(taken, typed_on_screen_ && echo_shown_, enter_shown);
   if (mirroring()) {
     // The mirror is where the entry is typed: the terminal echoed it there.
     mirror_.show_answer(taken, true, enter_shown);

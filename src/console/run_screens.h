@@ -30,14 +30,21 @@ class RunScreens {
   void delline();
   void write(std::string_view text);  // already in the terminal's charset
 
-  // Writes out what is pending on every screen, a prompt before its read.
+  // Writes out what is pending on every screen.
   void flush();
+
+  // Before a read of standard input: the prompt shows, and the row where a
+  // line typed for it begins is noted.
+  void begin_read();
 
   // A number from the command line, shown after its prompt as if typed.
   void show_given(std::int32_t value);
   // After a read of standard input: what it took, where no echo showed it,
   // and the line break that no Enter showed. enter_shown: the read took a
   // line typed at the terminal, whose Enter moved the cursor down there.
+  // A number taken from a typed line whose echo has since been deleted (the
+  // row asked again, or a drawn value in its place) is shown after its
+  // prompt, so that every number the run takes stands on the screen.
   void show_read(std::string_view taken, bool enter_shown);
 
   // The entry is over: from now on only the run's own screen.
@@ -53,6 +60,11 @@ class RunScreens {
   const bool mirrored_;
   const bool typed_on_screen_;
   bool in_entry_ = true;
+  // The rows of screen_ that show the last typed line, while they do.
+  int read_row_ = 1;
+  int echo_first_ = 0;
+  int echo_last_ = 0;
+  bool echo_shown_ = false;
 };
 
 }  // namespace velundra

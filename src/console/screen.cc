@@ -40,14 +40,14 @@ void Screen::write(std::string_view bytes) {
 
 void Screen::show_answer(std::string_view taken, bool echoed, bool enter_shown) {
   if (!echoed && !taken.empty()) {
-    const int room = columns() - column();
+    // Only printable ASCII: what a file holds never reaches the terminal as
+    // a control. A narrow terminal wraps it like any text.
     std::string shown;
     for (const char ch : taken) {
-      if (room <= 0 || shown.size() == static_cast<std::size_t>(room)) break;
       const auto b = static_cast<unsigned char>(ch);
       shown += b >= 0x20 && b < 0x7F ? ch : '?';
     }
-    if (!shown.empty()) write(shown);
+    write(shown);
   }
   if (echoed && enter_shown) return;
   if (!at_line_start_) write("\n");

@@ -32,14 +32,19 @@ class Screen {
   void after_input(bool enter_echoed);
 
   // After a read: what it took, as it was written, where no echo showed it
-  // (control bytes and bytes beyond ASCII as '?', cut at the row's end), then
+  // (control bytes and bytes beyond ASCII as '?'), then
   // the line break that no Enter showed. echoed: what was typed shows here;
   // enter_shown: the read took a line whose Enter has moved the cursor down.
   void show_answer(std::string_view taken, bool echoed, bool enter_shown);
 
   bool at_line_start() const { return at_line_start_; }
-  // The cursor's column and the row's width, as far as the copy knows them.
-  int column() const { return copy_ != nullptr ? copy_->column() : 1; }
+  // The cursor's place and the row's width, as far as the copy knows them.
+  // The column is one past the last while a wrap is pending there.
+  int column() const {
+    if (copy_ == nullptr) return 1;
+    return copy_->wrap_pending() ? copy_->columns() + 1 : copy_->column();
+  }
+  int row() const { return copy_ != nullptr ? copy_->row() : 1; }
   int columns() const { return copy_ != nullptr ? copy_->columns() : kColumns; }
 
   // Draws everything again from the copy, after something else wrote over

@@ -6,9 +6,29 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velundra::e2e {
+
+namespace {
+
+std::vector<std::string> split_words(const char* text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c) {
+    if (*c != ' ') {
+      word += *c;
+    } else if (!word.empty()) {
+      words.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+}  // namespace
 
 void reset_signals() {
   for (int sig = 1; sig < NSIG; ++sig) {
@@ -21,14 +41,21 @@ void reset_signals() {
 }
 
 void exec_program(const std::vector<std::string>& arguments,
-                  const std::vector<std::string>& changes) {
+                  const std::vector<std::string>& changes, const std::vector<int>& ignored) {
   reset_signals();
+  for (const int sig : ignored) signal(sig, SIG_IGN);
   // A program killed by SIGQUIT leaves no core file behind in the build tree.
   rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
-  char binary[] = VELUNDRA_BINARY;
+  // This build's program, or another build of it (a cross-built one) named
+  // by VELUNDRA_TEST_PROGRAM; VELUNDRA_TEST_LAUNCHER is what starts it (an
+  // emulator and its options: absolute paths, split on blanks).
+  std::vector<std::string> launch = split_words(std::getenv("VELUNDRA_TEST_LAUNCHER"));
+  const char* other = std::getenv("VELUNDRA_TEST_PROGRAM");
+  launch.emplace_back(other != nullptr && *other != '\0' ? other : VELUNDRA_BINARY);
   std::vector<std::string> words = arguments;
-  std::vector<char*> argv = {binary};
+  std::vector<char*> argv;
+  for (std::string& word : launch) argv.push_back(word.data());
   std::vector<std::string> environment = {"TERM=xterm", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                                           "COLUMNS=80", "LINES=25",     "PATH=/usr/bin:/bin"};
 #ifdef VELUNDRA_WINE

@@ -13,7 +13,10 @@ void reset_signals();
 // Replaces the child with the program under test, given these arguments;
 // _exit(127) if that fails. environment: "NAME=value" entries that replace
 // or add to the usual ones ("NAME" alone removes one).
+// ignored: signals the program is started with ignored, as a parent's
+// trap '' SIG leaves them.
 [[noreturn]] void exec_program(const std::vector<std::string>& arguments = {},
-                               const std::vector<std::string>& environment = {});
+                               const std::vector<std::string>& environment = {},
+                               const std::vector<int>& ignored = {});
 
 }  // namespace velundra::e2e

@@ -207,8 +207,8 @@ TEST(EntryLines, EmptyLineAnswersNothing) {
   EXPECT_EQ(session.row(6), "") << "no digit asked yet\n" << session.dump();
   session.type("523\r");
   ASSERT_TRUE(session.wait_row(6, digit_prompt(1))) << session.dump();
-  EXPECT_EQ(session.row(4), kTargetPrompt);
-  EXPECT_EQ(session.row(5), "523");
+  EXPECT_EQ(session.row(4), entered(0, "523")) << "the empty line moved nothing";
+  EXPECT_EQ(session.row(5), "");
   ASSERT_TRUE(answer_range(session, kTypical, 1, 6)) << session.dump();
   ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
   session.type(kEsc);

@@ -94,7 +94,7 @@ PipeResult run_without_terminal(const PipeRun& run) {
       fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
       if (fd > STDERR_FILENO) close(fd);
-    exec_program(run.arguments);
+    exec_program(run.arguments, {}, run.ignored_signals);
   }
 
   PipeResult result;

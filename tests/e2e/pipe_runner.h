@@ -29,6 +29,8 @@ struct PipeRun {
   // Standard output is non-blocking, and the test lets the pipe fill up
   // before it starts reading.
   bool nonblocking_stdout = false;
+  // Signals the program is started with ignored (trap '' SIG).
+  std::vector<int> ignored_signals;
 };
 
 struct PipeResult {

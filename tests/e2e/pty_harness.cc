@@ -9,6 +9,7 @@
 #endif
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -16,6 +17,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -66,10 +69,25 @@ void write_event(int fd, int kind, int value) {
     close(out);
   }
   dup2(slave, STDERR_FILENO);
+  if (options.stderr_path) {
+    const int err = open(options.stderr_path->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (err < 0) _exit(126);
+    dup2(err, STDERR_FILENO);
+    close(err);
+  }
   if (options.nonblocking_terminal) fcntl(slave, F_SETFL, fcntl(slave, F_GETFL) | O_NONBLOCK);
   if (options.close_stdin) close(STDIN_FILENO);
   if (options.close_stdout) close(STDOUT_FILENO);
-  exec_program(options.arguments, options.environment);
+  if (options.open_descriptors_below > 0) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    const int null = open("/dev/null", O_RDONLY);
+    for (int fd = 3; fd < options.open_descriptors_below; ++fd)
+      if (fd != null && dup2(null, fd) < 0) _exit(125);
+  }
+  exec_program(options.arguments, options.environment, options.ignored_signals);
 }
 
 // The modes a shell's line editor leaves while it reads a command line.
@@ -84,9 +102,10 @@ termios line_editor_modes(const termios& found) {
 
 // The stand-in shell: session leader of the terminal, waits for its one job
 // and reports every change of it to the test.
-[[noreturn]] void run_shell(int master, int slave, int events, const PtyOptions& options,
-                            int stdin_pipe) {
+[[noreturn]] void run_shell(int master, int slave, int events, int commands,
+                            const PtyOptions& options, int stdin_pipe) {
   reset_signals();
+  signal(SIGTTOU, SIG_IGN);  // it sets the terminal's modes and owner from the background too
   close(master);
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
@@ -99,7 +118,7 @@ termios line_editor_modes(const termios& found) {
   const pid_t job = fork();
   if (job == 0) run_program(slave, stdin_pipe, options);
   setpgid(job, job);
-  if (!options.start_in_background) close(slave);
+  if (!options.start_in_background && !options.job_control) close(slave);
   if (stdin_pipe >= 0) close(stdin_pipe);
   bool in_background = options.start_in_background;
   job_pgid = job;
@@ -107,16 +126,40 @@ termios line_editor_modes(const termios& found) {
   action.sa_handler = options.forward_hangup ? forward_hangup : SIG_IGN;
   sigaction(SIGHUP, &action, nullptr);
   write_event(events, kPid, job);
+  const termios editor = line_editor_modes(found);
+  bool job_stopped = false;
   for (;;) {
+    pollfd command{commands, POLLIN, 0};
+    if (poll(&command, commands >= 0 ? 1 : 0, 5) > 0) {
+      char c = 0;
+      if (read(commands, &c, 1) != 1) {
+        commands = -1;
+      } else if (c == 'b') {
+        kill(-job, SIGCONT);
+      } else if (c == 'f') {
+        // As bash's fg: a job that runs in the background gets no SIGCONT.
+        tcsetattr(slave, TCSANOW, &found);
+        tcsetpgrp(slave, job);
+        if (job_stopped) kill(-job, SIGCONT);
+      }
+    }
     int status = 0;
-    const pid_t got = waitpid(job, &status, WUNTRACED | WCONTINUED);
+    const pid_t got = waitpid(job, &status, WNOHANG | WUNTRACED | WCONTINUED);
+    if (got == 0) continue;
     if (got < 0) {
       if (errno == EINTR) continue;
       _exit(1);
     }
+    if (WIFSTOPPED(status)) job_stopped = true;
+    if (WIFCONTINUED(status)) job_stopped = false;
+    if (options.job_control && WIFSTOPPED(status)) {
+      // The shell has the terminal again, its line editor reading a command.
+      tcsetpgrp(slave, getpgrp());
+      tcsetattr(slave, TCSANOW, &editor);
+    }
     write_event(events, kStatus, status);
     if (WIFEXITED(status) || WIFSIGNALED(status)) _exit(0);
-    if (in_background && WIFSTOPPED(status)) {
+    if (in_background && WIFSTOPPED(status) && !options.job_control) {
       // "fg": the line editor puts its modes back, the job gets the terminal.
       in_background = false;
       tcsetattr(slave, TCSANOW, &found);
@@ -172,7 +215,9 @@ void set_cloexec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); 
 
 struct VtermCallbacks {
   static int bell(void* user) {
-    ++static_cast<PtySession*>(user)->bells_;
+    auto* self = static_cast<PtySession*>(user);
+    ++self->bells_;
+    self->bell_screens_.push_back(self->screen());
     return 1;
   }
   static int push_line(int cols, const VTermScreenCell* cells, void* user) {
@@ -252,14 +297,14 @@ std::ostream& operator<<(std::ostream& out, const TerminalModes& modes) {
              << std::dec;
 }
 
-PtySession::PtySession(PtyOptions options) {
+PtySession::PtySession(PtyOptions options) : columns_(options.columns) {
   // Writes to a pipe or terminal whose reader is gone must fail, not kill
   // the test.
   ::signal(SIGPIPE, SIG_IGN);
 
   winsize size{};
   size.ws_row = kRows;
-  size.ws_col = kColumns;
+  size.ws_col = static_cast<unsigned short>(columns_);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
     throw std::runtime_error(std::string("openpty: ") + strerror(errno));
   set_cloexec(master_);
@@ -272,6 +317,15 @@ PtySession::PtySession(PtyOptions options) {
   modes.c_iflag |= IUTF8;
   modes.c_cc[VTIME] = 7;
   modes.c_cc[VMIN] = 3;
+  if (options.raw_terminal) {
+    modes.c_iflag &=
+        static_cast<tcflag_t>(~(IGNBRK | BRKINT | IGNPAR | PARMRK | INPCK | ISTRIP | INLCR | IGNCR |
+                                ICRNL | IXON | IXOFF | IXANY | IMAXBEL));
+    modes.c_oflag &= static_cast<tcflag_t>(~OPOST);
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ISIG));
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+  }
   tcsetattr(slave_, TCSANOW, &modes);
   tcgetattr(slave_, &modes_before_.raw);
 
@@ -284,14 +338,24 @@ PtySession::PtySession(PtyOptions options) {
     if (write(stdin_pipe[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
       throw std::runtime_error("stdin pipe write");
     close(stdin_pipe[1]);
+  } else if (options.stdin_open_pipe) {
+    if (pipe(stdin_pipe) != 0) throw std::runtime_error("pipe");
+    set_cloexec(stdin_pipe[1]);
+    stdin_write_ = stdin_pipe[1];
+    if (options.stdin_nonblocking)
+      fcntl(stdin_pipe[0], F_SETFL, fcntl(stdin_pipe[0], F_GETFL) | O_NONBLOCK);
   }
+  int commands[2];
+  if (pipe(commands) != 0) throw std::runtime_error("pipe");
+  set_cloexec(commands[0]);
+  set_cloexec(commands[1]);
 
   int events[2];
   if (pipe(events) != 0) throw std::runtime_error("pipe");
   set_cloexec(events[0]);
   set_cloexec(events[1]);
 
-  vterm_ = vterm_new(kRows, kColumns);
+  vterm_ = vterm_new(kRows, columns_);
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, VtermCallbacks::output, this);
   vscreen_ = vterm_obtain_screen(vterm_);
@@ -303,9 +367,13 @@ PtySession::PtySession(PtyOptions options) {
   if (shell_pid_ < 0) throw std::runtime_error("fork");
   if (shell_pid_ == 0) {
     close(events[0]);
-    run_shell(master_, slave_, events[1], options, stdin_pipe[0]);
+    close(commands[1]);
+    if (stdin_write_ >= 0) close(stdin_write_);
+    run_shell(master_, slave_, events[1], commands[0], options, stdin_pipe[0]);
   }
   close(events[1]);
+  close(commands[0]);
+  commands_ = commands[1];
   if (stdin_pipe[0] >= 0) close(stdin_pipe[0]);
   events_ = events[0];
 
@@ -340,6 +408,8 @@ PtySession::~PtySession() {
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
   if (events_ >= 0) close(events_);
+  if (commands_ >= 0) close(commands_);
+  if (stdin_write_ >= 0) close(stdin_write_);
   if (vterm_ != nullptr) vterm_free(vterm_);
 }
 
@@ -360,24 +430,26 @@ void PtySession::type(std::string_view bytes) {
 }
 
 std::string PtySession::row(int row) const {
-  VTermScreenCell cells[kColumns];
-  for (int col = 0; col < kColumns; ++col) {
+  if (row < 1 || row > rows_) return "";
+  std::vector<VTermScreenCell> cells(static_cast<std::size_t>(columns_));
+  for (int col = 0; col < columns_; ++col) {
     VTermPos pos{row - 1, col};
-    std::memset(&cells[col], 0, sizeof cells[col]);
-    vterm_screen_get_cell(vscreen_, pos, &cells[col]);
+    VTermScreenCell& cell = cells[static_cast<std::size_t>(col)];
+    std::memset(&cell, 0, sizeof cell);
+    vterm_screen_get_cell(vscreen_, pos, &cell);
   }
-  return cells_text(cells, kColumns);
+  return cells_text(cells.data(), columns_);
 }
 
 std::vector<std::string> PtySession::screen() const {
   std::vector<std::string> rows;
-  for (int r = 1; r <= kRows; ++r) rows.push_back(row(r));
+  for (int r = 1; r <= rows_; ++r) rows.push_back(row(r));
   return rows;
 }
 
 std::vector<std::string> PtySession::all_lines() const {
   std::vector<std::string> lines = scrollback_;
-  for (int r = 1; r <= kRows; ++r) lines.push_back(row(r));
+  for (int r = 1; r <= rows_; ++r) lines.push_back(row(r));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }
@@ -386,7 +458,7 @@ std::string PtySession::dump() const {
   std::ostringstream out;
   out << "screen (" << bells_ << " bells, program " << (ended_ ? status_.describe() : "running")
       << "):\n";
-  for (int r = 1; r <= kRows; ++r) out << (r < 10 ? " " : "") << r << "|" << row(r) << "\n";
+  for (int r = 1; r <= rows_; ++r) out << (r < 10 ? " " : "") << r << "|" << row(r) << "\n";
   return out.str();
 }
 
@@ -474,7 +546,7 @@ std::optional<int> PtySession::wait_row_starting(int from, std::string_view pref
   std::optional<int> found;
   wait_for(
       [&] {
-        for (int r = from; r <= kRows; ++r)
+        for (int r = from; r <= rows_; ++r)
           if (row(r).starts_with(prefix)) {
             found = r;
             return true;
@@ -553,6 +625,49 @@ void PtySession::hangup() {
   read_master();
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+void PtySession::resize(int rows, int columns) {
+  read_master();  // what was written at the old size is drawn at it
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vterm_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::bg() { (void)!write(commands_, "b", 1); }
+void PtySession::fg() { (void)!write(commands_, "f", 1); }
+
+TerminalModes PtySession::shell_modes() const {
+  TerminalModes modes;
+  modes.raw = line_editor_modes(modes_before_.raw);
+  return modes;
+}
+
+void PtySession::write_stdin(std::string_view bytes) {
+  while (!bytes.empty() && stdin_write_ >= 0) {
+    const ssize_t n = write(stdin_write_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::optional<long> PtySession::cpu_ms() const {
+  std::ifstream stat("/proc/" + std::to_string(program_pid_) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t name_end = text.rfind(')');
+  if (name_end == std::string::npos) return std::nullopt;
+  std::istringstream fields(text.substr(name_end + 1));
+  std::vector<std::string> field;
+  for (std::string f; fields >> f;) field.push_back(f);
+  // From the state (field 3) on: utime is field 14, stime field 15.
+  if (field.size() < 13) return std::nullopt;
+  const long ticks = std::stol(field[11]) + std::stol(field[12]);
+  return ticks * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 void PtySession::shell_writes(std::string_view bytes) {

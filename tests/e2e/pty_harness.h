@@ -1,7 +1,8 @@
-// The real program under a pseudo-terminal of 80x25, its screen emulated by
-// libvterm. A small stand-in for a job-control shell sits between the test
-// and the program, so that the program runs as the foreground job of its own
-// session (as it does at a real terminal) and job-control stops work.
+// The real program under a pseudo-terminal of 25 rows and 80 columns (or a
+// narrower width), its screen emulated by libvterm. A small stand-in for a
+// job-control shell sits between the test and the program, so that the
+// program runs as the foreground job of its own session (as it does at a
+// real terminal) and job-control stops work.
 #pragma once
 
 #include <sys/types.h>
@@ -69,6 +70,25 @@ struct PtyOptions {
   // first stop the stand-in shell puts the modes back as it found them and
   // brings it to the foreground, as "fg" does.
   bool start_in_background = false;
+  // The stand-in shell does job control as an interactive shell does: when
+  // the program stops it takes the terminal back and puts its line editor's
+  // modes on (shell_modes()); bg() and fg() continue the program.
+  bool job_control = false;
+  // Standard input from a pipe that stays open, empty until write_stdin().
+  bool stdin_open_pipe = false;
+  bool stdin_nonblocking = false;  // that pipe's read end non-blocking
+  // Signals the program is started with ignored (trap '' SIG).
+  std::vector<int> ignored_signals;
+  // Standard error to this file instead of the terminal.
+  std::optional<std::string> stderr_path;
+  // The terminal starts in the modes `stty raw` leaves (no output
+  // processing, no line mode, no signal keys).
+  bool raw_terminal = false;
+  // The program starts with every descriptor from 3 below this number open,
+  // as a parent may leave them; 0 for none.
+  int open_descriptors_below = 0;
+  // The terminal's width; 80 unless a test needs a narrower one.
+  int columns = 80;
 };
 
 // Sends a signal to a process group at a steady pace from a process of its
@@ -120,6 +140,8 @@ class PtySession {
   std::string dump() const;  // the screen, numbered, for failure messages
 
   int bells() const { return bells_; }
+  // The screen's rows as each bell rang, in order.
+  const std::vector<std::vector<std::string>>& screens_at_bells() const { return bell_screens_; }
   bool used_alternate_screen() const { return altscreen_seen_; }
   // Every byte the program wrote to the terminal, echo included.
   const std::string& transcript() const { return transcript_; }
@@ -156,6 +178,29 @@ class PtySession {
   // The terminal hangs up: the master side closes.
   void hangup();
 
+  // The window takes a new size (the program gets SIGWINCH), and so does the
+  // emulated screen.
+  void resize(int rows, int columns);
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+
+  // Job control through the stand-in shell (PtyOptions::job_control), as
+  // bash does it: bg continues the stopped program in the background; fg
+  // puts the shell's modes back as they were found, gives the program the
+  // terminal and continues it if it is stopped (a running job gets no
+  // SIGCONT).
+  void bg();
+  void fg();
+  // The modes the shell's line editor sets while it has the terminal.
+  TerminalModes shell_modes() const;
+
+  // Bytes into the open standard input pipe (PtyOptions::stdin_open_pipe).
+  void write_stdin(std::string_view bytes);
+
+  // The CPU time the program has used so far, user and system, in
+  // milliseconds; nothing where the system does not tell.
+  std::optional<long> cpu_ms() const;
+
   // Something else (a shell, say) writes on the terminal.
   void shell_writes(std::string_view bytes);
   // What another reader of the terminal gets of the typed input: up to
@@ -176,7 +221,11 @@ class PtySession {
 
   int master_ = -1;
   int slave_ = -1;
-  int events_ = -1;  // status reports from the stand-in shell
+  int events_ = -1;    // status reports from the stand-in shell
+  int commands_ = -1;  // bg and fg to the stand-in shell
+  int stdin_write_ = -1;
+  int rows_ = kRows;
+  int columns_ = kColumns;
   pid_t shell_pid_ = -1;
   pid_t program_pid_ = -1;
   bool ended_ = false;
@@ -188,6 +237,7 @@ class PtySession {
   VTerm* vterm_ = nullptr;
   VTermScreen* vscreen_ = nullptr;
   int bells_ = 0;
+  std::vector<std::vector<std::string>> bell_screens_;
   bool altscreen_seen_ = false;
   std::vector<std::string> scrollback_;
   std::string transcript_;

@@ -189,11 +189,13 @@ TEST_P(StopAtKeyWait, ModesRestoredWhileStoppedKeyModeAfterContinue) {
   EXPECT_TRUE(modes_as_found(session));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StopAtKeyWait,
-                         ::testing::Values(Stop{"CtrlZ", [](PtySession& s) { s.type("\x1a"); }},
-                                           Stop{"Sigtstp",
-                                                [](PtySession& s) { s.signal(SIGTSTP); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopAtKeyWait,
+    ::testing::Values(Stop{"CtrlZ", [](PtySession& s) { s.type("\x1a"); }},
+                      Stop{"Sigtstp", [](PtySession& s) { s.signal(SIGTSTP); }},
+                      Stop{"Sigttou", [](PtySession& s) { s.signal(SIGTTOU); }},
+                      Stop{"Sigttin", [](PtySession& s) { s.signal(SIGTTIN); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Hangup {
   const char* name;

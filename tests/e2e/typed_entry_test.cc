@@ -114,6 +114,24 @@ INSTANTIATE_TEST_SUITE_P(Keys, LineEditing,
                                                     "523"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// E0 82 A7 is an overlong form of U+00A7: no character, so nothing of it may
+// reach the screen or the line.
+TEST(LineEditing, AnOverlongFormIsNotEchoed) {
+  PtySession session;
+  ASSERT_TRUE(session.wait_row(4, kTargetPrompt)) << session.dump();
+  const std::size_t mark = session.mark();
+  session.type("\xe0\x82\xa7");
+  session.settle();
+  EXPECT_EQ(session.output_since(mark), "") << "nothing echoed";
+  session.type("523\r");
+  ASSERT_TRUE(session.wait_row(6, digit_prompt(1))) << session.dump();
+  EXPECT_EQ(session.row(4), entered(0, "523")) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 1, 6)) << session.dump();
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_exit()) << session.dump();
+}
+
 TEST(LineEditing, LeftWhileCorrectingTheSixthTakesFortyThreeWithoutADraw) {
   PtySession session;
   ASSERT_TRUE(answer_range(session, kTypical, 0, 5)) << session.dump();
@@ -196,6 +214,27 @@ TEST(OutputElsewhere, ToAFileTheEntryIsOnTheScreenAndNothingWaits) {
   EXPECT_EQ(count_starting(lines, entered(6, "75")), 1U);
 }
 
+TEST(OutputElsewhere, ToAFileNumbersFromTheCommandLineAreShownOnTheTerminal) {
+  TempFile out;
+  PtyOptions options;
+  options.arguments = {"523", "3", "7"};
+  options.stdout_path = out.path();
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_row(8, digit_prompt(3))) << session.dump();
+  EXPECT_EQ(session.row(4), entered(0, "523")) << session.dump();
+  EXPECT_EQ(session.row(6), entered(1, "3")) << session.dump();
+  EXPECT_EQ(session.row(7), entered(2, "7")) << session.dump();
+  ASSERT_TRUE(answer_range(session, kTypical, 3, 6)) << session.dump();
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.row(8), entered(3, "2"));
+  EXPECT_EQ(session.row(11), entered(6, "75"));
+  const std::vector<std::string> lines = lines_of_file(out.path());
+  EXPECT_EQ(count_starting(lines, entered(1, "3")), 1U);
+  EXPECT_EQ(count_starting(lines, "komb.:"), static_cast<std::size_t>(kTypicalReports));
+}
+
 TEST(OutputElsewhere, FromAPipeIntoAPipeTheTerminalIsLeftAlone) {
   TempFile out;
   PtyOptions options;
@@ -228,6 +267,40 @@ TEST(InputFromAFile, NumbersShownAfterTheirPromptsOnTheScreen) {
   EXPECT_EQ(session.row(12), kClosingLine1);
   session.type(kEsc);
   ASSERT_TRUE(session.wait_row(15, esc_total_line(1))) << session.dump();
+}
+
+// A numbers file with a title, a screen clear and their 8-bit forms in it:
+// what is shown of it is printable, and the terminal does none of it.
+TEST(InputFromAFile, ControlBytesAndSequencesNeverReachTheTerminal) {
+  PtyOptions options;
+  options.stdin_bytes =
+      "523\n3 7 2 9 4\n101\n"
+      "\x1b]0;t1\x07\x1b[2J\x1b"
+      "c\x9b"
+      "2J\x9d"
+      "0;t\x9c\x0e\n"
+      "75\n";
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_row(14, kTypicalFirstReport)) << session.dump();
+  const std::string& shown = session.transcript();
+  EXPECT_NE(shown.find("?]0;t1??[2J?c?2J?0;t??"), std::string::npos)
+      << "the line thrown away is shown";
+  std::size_t clears = 0;
+  for (std::size_t at = shown.find("\x1b[2J"); at != std::string::npos;
+       at = shown.find("\x1b[2J", at + 1))
+    ++clears;
+  EXPECT_EQ(clears, 1U) << "only the program's own clear at the start";
+  for (const std::string_view sequence : {"\x1b]",
+                                          "\x1b"
+                                          "c",
+                                          "\x0e"})
+    EXPECT_EQ(shown.find(sequence), std::string::npos) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown.find_first_of("\x9b\x9c\x9d"), std::string::npos)
+      << ::testing::PrintToString(shown);
+  EXPECT_EQ(session.row(1), kBannerTitle);
+  EXPECT_EQ(session.row(11), entered(6, "75"));
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_exit()) << session.dump();
 }
 
 TEST(DumbTerminal, NoControlSequencesStillWaitsForKeys) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "console/number_reader.h"
+#include "console/posix/event_wait.h"
 
 namespace velundra {
 
@@ -16,10 +17,16 @@ class FdByteSource : public ByteSource {
   // typed line to each.
   unsigned reads() const { return reads_; }
 
+  // While the terminal is taken, a read waits as EventWait does and hands
+  // the hook what it notices, then waits on: a pipe with no data yet does
+  // not hold a repaint back.
+  void on_events(EventWait::Hook hook, void* context) { wait_.on_events(hook, context); }
+
  private:
   unsigned reads_ = 0;
   int fd_;
   bool ended_ = false;
+  EventWait wait_;
   unsigned char buf_[4096];
   std::size_t pos_ = 0;
   std::size_t n_ = 0;

@@ -229,15 +229,16 @@ DecodedKey control_sequence(const unsigned char* b, std::size_t n, std::size_t s
 // string before it. Left unfinished after the wait it was no string at all,
 // but Alt with the key that would have opened one; the rest are keys of their
 // own.
+// Longer than kMaxKeyBytes, it goes on as one key: the caller drops what it
+// has and looks for the end with string_end().
 DecodedKey string_sequence(const unsigned char* b, std::size_t n, int waited_ms) {
-  for (std::size_t i = 2; i < n; ++i) {
-    const unsigned char c = b[i];
-    if (c == 0x07 || c == 0x18 || c == 0x1A) return scan(kUnknown, i + 1);
-    if (c != kKeyEsc) continue;
-    if (i + 1 == n) break;
-    return scan(kUnknown, b[i + 1] == '\\' ? i + 2 : i);
+  const StringEnd end = string_end(b + 2, n - 2);
+  if (end.ended) return scan(kUnknown, 2 + end.consumed);
+  if (n >= kMaxKeyBytes) {
+    DecodedKey key = scan(kUnknown, 2 + end.consumed);
+    key.string_goes_on = true;
+    return key;
   }
-  if (n >= kMaxKeyBytes) return scan(kUnknown, n);
   if (waited_ms < kEscWaitMs) return {};
   return scan(kUnknown, 2);
 }
@@ -309,6 +310,29 @@ DecodedKey escape_then_escape(const unsigned char* b, std::size_t n, int waited_
 }
 
 }  // namespace
+
+StringEnd string_end(const unsigned char* b, std::size_t n) {
+  StringEnd end;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = b[i];
+    end.ended = true;
+    if (c == 0x07 || c == 0x18 || c == 0x1A) {
+      end.consumed = i + 1;
+      return end;
+    }
+    if (c != kKeyEsc) continue;
+    if (i + 1 == n) {
+      end.ended = false;
+      end.consumed = i;
+      return end;
+    }
+    end.consumed = b[i + 1] == '\\' ? i + 2 : i;
+    return end;
+  }
+  end.ended = false;
+  end.consumed = n;
+  return end;
+}
 
 DecodedKey decode_key(const unsigned char* b, std::size_t n, int waited_ms, bool utf8) {
   if (n > kMaxKeyBytes) n = kMaxKeyBytes;

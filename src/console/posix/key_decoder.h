@@ -16,7 +16,8 @@ namespace velundra {
 inline constexpr int kEscWaitMs = 50;
 
 // The most bytes one key takes: a sequence still unfinished at this length is
-// taken as one unknown key of this many bytes.
+// taken as one unknown key of this many bytes; a string (OSC, DCS, ...) goes
+// on as one key up to its end, its bytes past this many dropped.
 inline constexpr std::size_t kMaxKeyBytes = 64;
 
 inline constexpr int kKeyEsc = 27;
@@ -26,6 +27,9 @@ struct DecodedKey {
   std::size_t consumed = 0;  // 0: the bytes may be the start of a longer key
   int count = 0;             // 1 or 2 codes
   int codes[2] = {0, 0};
+  // The consumed bytes begin a string that goes on beyond them: the key is
+  // whole where string_end() finds the string's end.
+  bool string_goes_on = false;
 };
 
 // Decodes the first key in bytes[0, n); only the first kMaxKeyBytes bytes
@@ -34,5 +38,14 @@ struct DecodedKey {
 // kMaxKeyBytes bytes, any non-empty input gives a key. utf8: a multi-byte
 // character is one key; otherwise every byte is one.
 DecodedKey decode_key(const unsigned char* bytes, std::size_t n, int waited_ms, bool utf8);
+
+// Within a string that goes on: `consumed` of bytes[0, n) belong to it, up to
+// and with its terminator when `ended`; otherwise all but an ESC at the end,
+// which may begin the terminator.
+struct StringEnd {
+  std::size_t consumed = 0;
+  bool ended = false;
+};
+StringEnd string_end(const unsigned char* bytes, std::size_t n);
 
 }  // namespace velundra

@@ -43,23 +43,28 @@ Key Keyboard::next_key() {
       std::memcpy(key.bytes, buf_, decoded.consumed);
       std::memmove(buf_, buf_ + decoded.consumed, n_ - decoded.consumed);
       n_ -= decoded.consumed;
-      return key;
+      return decoded.string_goes_on ? rest_of_string(key) : key;
     }
     // The start of a longer key: the rest follows at once or not at all.
     if (live_ && wait_for_input(start + kEscWaitMs)) read_more();
   }
 }
 
-bool Keyboard::wait_for_input(long long deadline_ms) {
+Key Keyboard::rest_of_string(const Key& start) {
+  Key key = start;
+  key.decoded.string_goes_on = false;
   for (;;) {
-    const int ready = wait_readable(fd_, resume_fd(), deadline_ms);
-    // Asked after every wake, as the signal may have come with the key itself.
-    // The deadline stays: SIGCONT may come again and again.
-    if (take_resumed() && resume_hook_ != nullptr) resume_hook_(resume_context_);
-    if ((ready & 1) != 0) return true;
-    if (ready == 0) return false;
+    const StringEnd end = string_end(buf_, n_);
+    std::memmove(buf_, buf_ + end.consumed, n_ - end.consumed);
+    n_ -= end.consumed;
+    if (end.ended) return key;
+    // It goes on while its bytes keep coming; a pause as long as the ESC
+    // wait ends it.
+    if (!live_ || !wait_for_input(monotonic_ms() + kEscWaitMs) || !read_more()) return key;
   }
 }
+
+bool Keyboard::wait_for_input(long long deadline_ms) { return wait_.wait(fd_, true, deadline_ms); }
 
 bool Keyboard::read_more() {
   if (n_ == sizeof buf_) return true;  // cannot happen: the decoder takes a full buffer

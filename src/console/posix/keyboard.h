@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "console/posix/event_wait.h"
 #include "console/posix/fd_wait.h"
 #include "console/posix/key_decoder.h"
 
@@ -20,7 +21,9 @@ struct Key {
 class Keyboard {
  public:
   // fd: the terminal to read keys from, or -1 when there is none. utf8: the
-  // terminal's charset is UTF-8. The waits also watch resume_fd().
+  // terminal's charset is UTF-8. The waits are EventWait's: they answer
+  // SIGCONT, SIGWINCH and the return to the foreground on the way, and read
+  // no key in the background.
   Keyboard(int fd, bool utf8) : fd_(fd), utf8_(utf8), live_(fd >= 0) {}
 
   // True when the next getch may wait for the user.
@@ -35,13 +38,9 @@ class Keyboard {
   // A second code that getch() still held is dropped.
   Key next_key();
 
-  // Called from the waits for a key (never from a signal handler) when they
-  // notice a SIGCONT (take_resumed()); the wait goes on after it, the ESC
-  // wait with its deadline kept.
-  void on_resume(void (*hook)(void*), void* context) {
-    resume_hook_ = hook;
-    resume_context_ = context;
-  }
+  // What the waits for a key notice goes to the hook (EventWait); the wait
+  // goes on after it, the ESC wait with its deadline kept.
+  void on_events(EventWait::Hook hook, void* context) { wait_.on_events(hook, context); }
 
  private:
   bool read_more();  // false when the input has ended; true also when nothing came
@@ -49,6 +48,8 @@ class Keyboard {
   // (kNoDeadline: for ever); false when nothing came in time. A SIGCONT
   // noticed on the way calls the resume hook; the deadline stays.
   bool wait_for_input(long long deadline_ms);
+  // A string longer than the buffer: its bytes are dropped up to its end.
+  Key rest_of_string(const Key& start);
 
   int fd_;
   bool utf8_;
@@ -56,8 +57,7 @@ class Keyboard {
   int queued_ = -1;  // the second code of a key that gives two
   unsigned char buf_[kMaxKeyBytes];
   std::size_t n_ = 0;
-  void (*resume_hook_)(void*) = nullptr;
-  void* resume_context_ = nullptr;
+  EventWait wait_;
 };
 
 }  // namespace velundra

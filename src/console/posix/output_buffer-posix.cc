@@ -22,6 +22,8 @@ void OutputBuffer::append(std::string_view bytes) {
 }
 
 void OutputBuffer::flush() {
+  // Nothing goes on the terminal while the program is in its background.
+  if (n_ > 0 && fd_ == STDOUT_FILENO && output_is_terminal()) wait_for_foreground();
   std::size_t done = 0;
   while (done < n_) {
     const ssize_t w = ::write(fd_, buf_ + done, n_ - done);
@@ -44,7 +46,11 @@ void OutputBuffer::flush() {
 
 void fail_standard_output(int error) {
   restore_terminal();
-  if (error == EPIPE) {
+  struct sigaction pipe_action = {};
+  sigaction(SIGPIPE, nullptr, &pipe_action);
+  // Ignored at start (we never ignore it ourselves), SIGPIPE stays ignored:
+  // the closed pipe is a failed write like any other.
+  if (error == EPIPE && pipe_action.sa_handler != SIG_IGN) {
     // The terminal is back for good, so SIGPIPE may act as it would have.
     std::signal(SIGPIPE, SIG_DFL);
     sigset_t pipe_only;
@@ -54,7 +60,8 @@ void fail_standard_output(int error) {
     std::raise(SIGPIPE);
     _exit(128 + SIGPIPE);
   }
-  if (error == EIO && isatty(STDOUT_FILENO)) _exit(128 + SIGHUP);  // the terminal hung up
+  // The terminal hung up (isatty() fails on it by now).
+  if (error == EIO && output_is_terminal()) _exit(128 + SIGHUP);
   constexpr char kHead[] = "velundra: cannot write standard output: ";
   const char* why = std::strerror(error);
   (void)!::write(STDERR_FILENO, kHead, sizeof kHead - 1);

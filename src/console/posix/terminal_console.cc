@@ -42,6 +42,15 @@ bool takes_controls() {
   _exit(128 + SIGHUP);
 }
 
+// The size of the window standard output shows, within the copy's bounds;
+// rows and columns stay as they are where it has none.
+void window_size(int& rows, int& columns) {
+  winsize w = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_row == 0 || w.ws_col == 0) return;
+  rows = w.ws_row < kMaxRows ? w.ws_row : kMaxRows;
+  columns = w.ws_col < kMaxColumns ? w.ws_col : kMaxColumns;
+}
+
 }  // namespace
 
 TerminalConsole::Streams TerminalConsole::look_at_streams() {
@@ -56,11 +65,8 @@ TerminalConsole::Streams TerminalConsole::look_at_streams() {
   s.controls = takes_controls();
   s.rows = Screen::kRows;
   s.columns = Screen::kColumns;
-  winsize w = {};
-  if (s.out_terminal && ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_row > 0 && w.ws_col > 0) {
-    s.rows = w.ws_row < kMaxRows ? w.ws_row : kMaxRows;
-    s.columns = w.ws_col < kMaxColumns ? w.ws_col : kMaxColumns;
-  }
+  window_size(s.rows, s.columns);
+  note_output_is_terminal(s.out_terminal);
   return s;
 }
 
@@ -78,19 +84,27 @@ TerminalConsole::TerminalConsole(const Charset& charset, const RunOptions& optio
       screens_(out_, screen_, tty_out_, tty_screen_, streams_.entry_on_tty,
                streams_.in_terminal && streams_.out_terminal),
       stdin_(STDIN_FILENO),
-      typed_(*this, edit_chars(), charset.is_utf8()),
+      typed_(*this, edit_chars(), charset.is_utf8(), streams_.controls),
       numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_) : stdin_),
       keys_(streams_.waits ? streams_.tty : -1, charset.is_utf8()) {
   if (streams_.waits) {
     // Keys typed from now on wait unseen for the read or the report that
     // takes them.
     enter_key_mode();
-    keys_.on_resume(&TerminalConsole::repaint, this);
+    keys_.on_events(&TerminalConsole::on_events, this);
+    stdin_.on_events(&TerminalConsole::on_events, this);
   }
 }
 
-void TerminalConsole::repaint(void* self) {
+void TerminalConsole::on_events(void* self, TerminalEvents events) {
   auto* c = static_cast<TerminalConsole*>(self);
+  if (in_background() || !c->copy_) return;  // the fg that ends it repaints
+  if (events.resized) {
+    int rows = c->copy_->rows();
+    int columns = c->copy_->columns();
+    window_size(rows, columns);
+    c->copy_->resize(rows, columns);
+  }
   c->screen_.repaint();
   c->out_.flush();
 }
@@ -132,9 +146,12 @@ ReadResult TerminalConsole::read_number(std::int32_t& value) {
     screens_.show_given(value);
     return ReadResult::kNumber;
   }
-  // A prompt shows before a read from the terminal; numbers from a file or
-  // pipe are not waited for by anyone looking, so the entry goes out whole.
-  if (streams_.in_terminal) screens_.flush();
+  // A prompt shows before its read (and the row where a typed line begins is
+  // noted) wherever a terminal is involved: typed numbers, or a screen that
+  // waits with a pipe that has nothing yet. From a file or pipe into a file
+  // or pipe nobody watches the prompts: the entry goes out whole, as stdio
+  // buffers such output.
+  if (streams_.in_terminal || streams_.out_terminal) screens_.begin_read();
   const unsigned before = lines_fetched();
   const ReadResult r = numbers_.read(value);
   const bool enter_shown = streams_.in_terminal && lines_fetched() != before;

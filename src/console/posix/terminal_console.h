@@ -67,7 +67,10 @@ class TerminalConsole : public Console, private LineTerminal {
   };
   static Streams look_at_streams();
   unsigned lines_fetched() const;
-  static void repaint(void* self);
+  // A SIGCONT or a resize noticed by a wait: the screen is drawn again from
+  // its copy, at the window's new size, once the program is in the
+  // foreground; nothing is written in the background.
+  static void on_events(void* self, TerminalEvents events);
 
   // The typed lines of the entry.
   bool next_key(TypedKey& key) override;

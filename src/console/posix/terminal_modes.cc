@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <initializer_list>
+
+#include "console/posix/fd_wait.h"
 
 namespace velundra {
 
@@ -37,25 +40,37 @@ void for_each_ending_signal(F f) {
 int tty_fd = -1;
 termios found_modes;
 termios key_modes;
-bool taken = false;     // the modes as found have been read
-bool finished = false;  // restore_terminal() has run
-sigset_t touching;      // the signals whose handlers touch the terminal
-int resume_read = -1;
-int resume_write = -1;
+bool taken = false;             // the modes as found have been read
+bool wanted = false;            // key mode asked for while in the background, not yet taken
+bool finished = false;          // restore_terminal() has run
+bool never_foreground = false;  // an orphaned process group: no shell brings it back
+bool output_terminal = false;
+sigset_t touching;  // the signals whose handlers touch the terminal
+int event_read = -1;
+int event_write = -1;
 volatile std::sig_atomic_t key_mode_on = 0;
 volatile std::sig_atomic_t resumed = 0;
+volatile std::sig_atomic_t resized = 0;
 
-// A descriptor moved to 3 or above, close-on-exec; -1 if that fails.
+// A descriptor moved to the lowest free number from 3 up, close-on-exec; -1
+// if that fails or the waits could not watch it (select() beyond
+// FD_SETSIZE): the program then runs as without a terminal, never waiting on
+// a descriptor it cannot watch.
 int moved_up(int fd) {
   if (fd < 0) return -1;
   const int high = fcntl(fd, F_DUPFD_CLOEXEC, 3);
   close(fd);
+  if (high >= 0 && !watchable(high)) {
+    close(high);
+    return -1;
+  }
   return high;
 }
 
 // Modes are set only in the foreground: from the background tcsetattr would
-// stop us with SIGTTOU, and the shell owns the terminal then. The key modes
-// come back with the SIGCONT of the next fg.
+// stop us with SIGTTOU (or, with SIGTTOU ignored or blocked, change the
+// shell's modes), and the shell owns the terminal then. The key modes come
+// back with the SIGCONT of the next fg.
 bool in_foreground() { return tcgetpgrp(tty_fd) == getpgrp(); }
 
 void apply_key_modes() {
@@ -108,6 +123,7 @@ extern "C" void on_ending_signal(int sig) {
   errno = saved_errno;
 }
 
+// SIGTSTP, SIGTTIN, SIGTTOU: the terminal as found while we are stopped.
 extern "C" void on_stop(int sig) {
   const int saved_errno = errno;
   put_back_modes();
@@ -118,37 +134,56 @@ extern "C" void on_stop(int sig) {
   errno = saved_errno;
 }
 
-// Key mode again, and word to the main flow, which repaints.
+// Key mode again (in the foreground only), and word to the main flow, which
+// repaints there, or once the program is in the foreground.
 extern "C" void on_continue(int) {
   const int saved_errno = errno;
   if (key_mode_on) apply_key_modes();
   resumed = 1;
-  if (resume_write >= 0) (void)!write(resume_write, "r", 1);
+  if (event_write >= 0) (void)!write(event_write, "c", 1);
   errno = saved_errno;
 }
 
-// Waits until the program's process group owns the terminal. In the
-// background, draining the terminal's output makes the driver stop the group
-// with SIGTTOU until "fg" (or fails at once for a group no shell will bring
-// back). False when the foreground cannot come.
-bool wait_for_foreground() {
+// The window's size changed: the main flow repaints.
+extern "C" void on_resize(int) {
+  const int saved_errno = errno;
+  resized = 1;
+  if (event_write >= 0) (void)!write(event_write, "w", 1);
+  errno = saved_errno;
+}
+
+bool background_now() {
+  if (tty_fd < 0 || never_foreground) return false;
+  const pid_t owner = tcgetpgrp(tty_fd);
+  return owner >= 0 && owner != getpgrp();  // -1 after a hang-up: the reads find out
+}
+
+enum class Foreground { kHere, kLater, kNever };
+
+// In the background, draining the terminal's output makes the driver stop
+// the group with SIGTTOU until "fg", or fail at once for an orphaned group,
+// which no shell will bring back. kLater: the program cannot be stopped
+// (SIGTTOU ignored or blocked) and must look again later.
+Foreground stop_until_foreground() {
   for (;;) {
-    const pid_t owner = tcgetpgrp(tty_fd);
-    if (owner == getpgrp()) return true;
-    if (owner < 0 || ignored(SIGTTOU) || blocked(SIGTTOU)) return false;
+    if (!background_now()) return Foreground::kHere;
+    if (ignored(SIGTTOU) || blocked(SIGTTOU)) return Foreground::kLater;
     const int r = tcdrain(tty_fd);
-    if (r != 0 && errno != EINTR) return false;
-    if (r == 0 && tcgetpgrp(tty_fd) != getpgrp()) return false;  // not stopped: no job control
+    if (r != 0 && errno != EINTR) {
+      never_foreground = true;
+      return Foreground::kNever;
+    }
+    if (r == 0 && background_now()) return Foreground::kLater;  // not stopped after all
   }
 }
 
-bool make_resume_pipe() {
+bool make_event_pipe() {
   int fds[2];
   if (pipe(fds) != 0) return false;
-  resume_read = moved_up(fds[0]);
-  resume_write = moved_up(fds[1]);
-  if (resume_read < 0 || resume_write < 0) return false;
-  for (const int fd : {resume_read, resume_write})
+  event_read = moved_up(fds[0]);
+  event_write = moved_up(fds[1]);
+  if (event_read < 0 || event_write < 0) return false;
+  for (const int fd : {event_read, event_write})
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   return true;
 }
@@ -156,14 +191,38 @@ bool make_resume_pipe() {
 void install_handlers() {
   sigemptyset(&touching);
   for_each_ending_signal([](int sig) { sigaddset(&touching, sig); });
-  for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) sigaddset(&touching, sig);
+  for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH}) sigaddset(&touching, sig);
 
   // A signal that the program was started with ignored stays ignored.
   for_each_ending_signal([](int sig) {
     if (!ignored(sig)) install(sig, on_ending_signal, 0);
   });
-  if (!ignored(SIGTSTP)) install(SIGTSTP, on_stop, SA_RESTART | SA_NODEFER);
+  for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU})
+    if (!ignored(sig)) install(sig, on_stop, SA_RESTART | SA_NODEFER);
   install(SIGCONT, on_continue, SA_RESTART);
+  if (!ignored(SIGWINCH)) install(SIGWINCH, on_resize, SA_RESTART);
+}
+
+void take_terminal() {
+  if (tcgetattr(tty_fd, &found_modes) != 0) return;
+  key_modes = found_modes;
+  key_modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  key_modes.c_lflag |= ISIG;
+  key_modes.c_iflag &= static_cast<tcflag_t>(~IXON);
+  // The screen's line breaks rely on the terminal adding the carriage return.
+  key_modes.c_oflag |= OPOST | ONLCR;
+  key_modes.c_oflag &= static_cast<tcflag_t>(~OCRNL);
+  key_modes.c_cc[VMIN] = 1;
+  key_modes.c_cc[VTIME] = 0;
+  if (!make_event_pipe()) {
+    for (int* fd : {&event_read, &event_write}) {
+      if (*fd >= 0) close(*fd);
+      *fd = -1;
+    }
+  }
+  taken = true;
+  wanted = false;
+  install_handlers();
 }
 
 }  // namespace
@@ -183,24 +242,35 @@ int open_controlling_terminal() {
 void enter_key_mode() {
   if (tty_fd < 0 || key_mode_on || finished) return;
   if (!taken) {
-    if (!wait_for_foreground() || tcgetattr(tty_fd, &found_modes) != 0) return;
-    key_modes = found_modes;
-    key_modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
-    key_modes.c_lflag |= ISIG;
-    key_modes.c_iflag &= static_cast<tcflag_t>(~IXON);
-    key_modes.c_cc[VMIN] = 1;
-    key_modes.c_cc[VTIME] = 0;
-    if (!make_resume_pipe()) {
-      for (int* fd : {&resume_read, &resume_write}) {
-        if (*fd >= 0) close(*fd);
-        *fd = -1;
-      }
+    const Foreground f = stop_until_foreground();
+    if (f == Foreground::kNever) return;
+    if (f == Foreground::kLater) {
+      wanted = true;  // taken by a wait that finds the program in the foreground
+      return;
     }
-    taken = true;
-    install_handlers();
+    take_terminal();
+    if (!taken) return;
   }
   key_mode_on = 1;
   apply_key_modes();
+}
+
+bool in_background() { return !finished && background_now(); }
+
+void resume_key_mode() {
+  if (finished || background_now()) return;
+  if (wanted) enter_key_mode();
+  if (key_mode_on) apply_key_modes();
+}
+
+void wait_for_foreground() {
+  bool waited = false;
+  while (!finished && stop_until_foreground() == Foreground::kLater) {
+    waited = true;
+    timespec pause{0, static_cast<long>(kBackgroundCheckMs) * 1000000L};
+    nanosleep(&pause, nullptr);  // a SIGCONT cuts it short
+  }
+  if (waited || wanted) resume_key_mode();  // no SIGCONT may have come with the fg
 }
 
 void restore_terminal() {
@@ -213,18 +283,31 @@ void restore_terminal() {
   put_back_modes();
 }
 
-bool take_resumed() {
-  if (resume_read >= 0) {
+TerminalEvents take_events() {
+  // The flags first, then the pipe: a signal that lands in between has its
+  // byte in the pipe by then, one that comes later wakes the next wait.
+  TerminalEvents events;
+  events.resumed = resumed != 0;
+  resumed = 0;
+  events.resized = resized != 0;
+  resized = 0;
+  if (event_read >= 0) {
     char drain[64];
-    while (read(resume_read, drain, sizeof drain) > 0) {
+    ssize_t n = 0;
+    while ((n = read(event_read, drain, sizeof drain)) > 0) {
+      for (ssize_t i = 0; i < n; ++i) {
+        if (drain[i] == 'c') events.resumed = true;
+        if (drain[i] == 'w') events.resized = true;
+      }
     }
   }
-  if (!resumed) return false;
-  resumed = 0;
-  return true;
+  return events;
 }
 
-int resume_fd() { return resume_read; }
+int event_fd() { return event_read; }
+
+void note_output_is_terminal(bool terminal) { output_terminal = terminal; }
+bool output_is_terminal() { return output_terminal; }
 
 EditKeys edit_chars() {
   termios now{};

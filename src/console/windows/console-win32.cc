@@ -68,7 +68,7 @@ ReadResult WindowsConsole::read_number(std::int32_t& value) {
     screens_.show_given(value);
     return ReadResult::kNumber;
   }
-  screens_.flush();  // the prompt shows before the read
+  screens_.begin_read();  // the prompt shows before the read
   const unsigned before = lines_fetched();
   const ReadResult r = numbers_.read(value);
   const bool enter_shown = streams_.in_console && lines_fetched() != before;

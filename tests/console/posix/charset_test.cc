@@ -1,6 +1,7 @@
 #include "console/posix/charset.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <stdlib.h>  // mkdtemp, setenv, unsetenv
 
 #include <clocale>
@@ -29,6 +30,20 @@ constexpr std::string_view kRow1Cp857 = "Velundra program\x8Dn\x8Dn i\x9Flem b\x
 constexpr std::string_view kRow3Cp857 =
     "Yaln\x8Dz   5  a \x9F a m a d a   ula\x9F\x8Dlabilecekse say\x8Dya ula\x9F\x8Dyor.";
 
+// Whether this system's iconv converts to the single-byte charsets at all:
+// the target tree qemu-user runs a cross-built program in has the C library
+// without its conversion modules, so there every charset stays UTF-8.
+bool system_lacks_converters() {
+  for (const char* codeset : {"ISO-8859-9", "IBM857", "CP1254"}) {
+    const iconv_t cd = iconv_open(codeset, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return true;
+    iconv_close(cd);
+  }
+  return false;
+}
+
+constexpr const char* kNoConverters = "this system's iconv has no single-byte Turkish charsets";
+
 std::string bytes(std::initializer_list<int> values) {
   std::string s;
   for (const int v : values) s += static_cast<char>(v);
@@ -36,6 +51,7 @@ std::string bytes(std::initializer_list<int> values) {
 }
 
 TEST(Charset, TurkishLettersMapToTheirBytes) {
+  if (system_lacks_converters()) GTEST_SKIP() << kNoConverters;
   struct Case {
     const char* letter;
     int latin5, cp857, cp1254;
@@ -59,6 +75,7 @@ TEST(Charset, TurkishLettersMapToTheirBytes) {
 }
 
 TEST(Charset, BannerRowsKeepEveryBlank) {
+  if (system_lacks_converters()) GTEST_SKIP() << kNoConverters;
   const Charset latin5("ISO-8859-9"), cp857("IBM857"), cp1254("CP1254"), utf8("UTF-8");
   EXPECT_EQ(latin5.convert(kRow1), kRow1Latin5);
   EXPECT_EQ(latin5.convert(kRow3), kRow3Latin5);
@@ -72,6 +89,7 @@ TEST(Charset, BannerRowsKeepEveryBlank) {
 // The codeset names of glibc, of the BSDs and macOS, and of charsets that cannot
 // carry the texts (these get UTF-8).
 TEST(Charset, CodesetNames) {
+  if (system_lacks_converters()) GTEST_SKIP() << kNoConverters;
   struct Case {
     const char* codeset;
     std::optional<int> s_cedilla;  // the byte for "ş"; none when the texts stay UTF-8
@@ -109,6 +127,7 @@ TEST(Charset, CodesetNames) {
 
 // Missing letters and broken input: '?' in their place, the rest kept.
 TEST(Charset, WhatCannotBeConvertedBecomesAQuestionMark) {
+  if (system_lacks_converters()) GTEST_SKIP() << kNoConverters;
   const Charset latin5("ISO-8859-9"), cp857("IBM857"), cp1254("CP1254");
   struct Case {
     const Charset& charset;
@@ -131,6 +150,7 @@ TEST(Charset, WhatCannotBeConvertedBecomesAQuestionMark) {
 }
 
 TEST(Charset, LongTextsConvertWhole) {
+  if (system_lacks_converters()) GTEST_SKIP() << kNoConverters;
   const Charset latin5("ISO-8859-9");
   std::string in, out;
   for (int i = 0; i < 700; ++i) {
@@ -148,6 +168,7 @@ TEST(Charset, AsciiPassesThrough) {
 }
 
 TEST(Charset, ACopyOutlivesTheOriginal) {
+  if (system_lacks_converters()) GTEST_SKIP() << kNoConverters;
   std::optional<Charset> kept;
   {
     const Charset original("IBM857");
@@ -216,6 +237,7 @@ bool have_localedef() { return std::system("command -v localedef >/dev/null 2>&1
 // The banner's bytes as a terminal in a Turkish single-byte locale receives them.
 TEST(CharsetFromLocale, TurkishSingleByteLocales) {
   if (!have_localedef()) GTEST_SKIP() << "no localedef on this system";
+  if (system_lacks_converters()) GTEST_SKIP() << kNoConverters;
   struct Case {
     const char* charmap;
     std::string_view row1, row3;

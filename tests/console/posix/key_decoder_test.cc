@@ -186,6 +186,54 @@ TEST(KeyDecoder, UnfinishedStringIsAltWithItsKey) {
   EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
 }
 
+// A string longer than the longest key goes on beyond it: the decoder gives
+// what it has as its start (an ESC at the end kept, as it may begin ST), and
+// string_end() finds where it ends.
+TEST(KeyDecoder, StringLongerThanAKeyGoesOn) {
+  const std::string osc = "\x1b]11;" + std::string(kMaxKeyBytes, 'f');
+  DecodedKey d = decode(osc, 0);
+  EXPECT_TRUE(d.string_goes_on);
+  EXPECT_EQ(d.consumed, kMaxKeyBytes);
+  EXPECT_EQ(codes(d), (std::vector<int>{0, 0}));
+  d = decode(osc.substr(0, kMaxKeyBytes - 1) + "\x1b", 0);
+  EXPECT_TRUE(d.string_goes_on);
+  EXPECT_EQ(d.consumed, kMaxKeyBytes - 1);
+  // One that ends within the bytes is a key as before.
+  d = decode(osc.substr(0, kMaxKeyBytes - 1) + "\a", 0);
+  EXPECT_FALSE(d.string_goes_on);
+  EXPECT_EQ(d.consumed, kMaxKeyBytes);
+}
+
+TEST(KeyDecoder, StringEnd) {
+  struct Case {
+    std::string bytes;
+    std::size_t consumed;
+    bool ended;
+  };
+  const Case cases[] = {
+      {"ffff", 4, false},    {"ff\a", 3, true},     {"ff\x1b\\x", 4, true}, {"ff\x1b", 2, false},
+      {"ff\x1b[A", 2, true}, {"\x18rest", 1, true}, {"ab\x1a", 3, true},    {"", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const StringEnd end =
+        string_end(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
+    EXPECT_EQ(end.consumed, c.consumed);
+    EXPECT_EQ(end.ended, c.ended);
+  }
+}
+
+// A cursor key whose bytes come apart by 10 to 30 ms is still the key: the
+// ESC wait is longer than that.
+TEST(KeyDecoder, SplitCursorKeyWithinTheEscWait) {
+  for (const int waited : {10, 30, kEscWaitMs - 1}) {
+    SCOPED_TRACE(waited);
+    EXPECT_EQ(decode("\x1b", waited).consumed, 0u);
+    EXPECT_EQ(decode("\x1b[", waited).consumed, 0u);
+    EXPECT_EQ(codes(decode("\x1b[A", waited)), (std::vector<int>{0, 72}));
+  }
+}
+
 // A sequence begun but not finished in time is a key, never the ESC key.
 TEST(KeyDecoder, TimedOutPrefixIsNotEsc) {
   for (const std::string prefix : {"\x1b[", "\x1bO", "\x1b[1", "\x1b[1;", "\x1b[[", "\x1b[15"}) {

@@ -39,6 +39,17 @@ TEST(Keyboard, LoneEscIsEsc) {
   EXPECT_EQ(k.getch(), 'x');
 }
 
+// A string far longer than the buffer, in pieces, is one key up to its end;
+// the key after it is itself.
+TEST(Keyboard, LongStringIsOneKey) {
+  Pipe p;
+  Keyboard k(p.read_end(), true);
+  p.put("\x1b]11;rgb:" + std::string(500, 'f'));
+  p.put(std::string(500, 'f') + "\x1b");
+  p.put("\\x\x1bP" + std::string(300, 'q') + "\ay");
+  EXPECT_EQ(keys(k, 6), (std::vector<int>{0, 0, 'x', 0, 0, 'y'}));
+}
+
 // A timer's signal every 5 ms, a bounded number of times, interrupting
 // every wait (no SA_RESTART).
 volatile std::sig_atomic_t ticks = 0;

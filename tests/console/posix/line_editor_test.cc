@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/posix/key_decoder.h"
+#include "console/screen_copy.h"
 
 namespace velundra {
 namespace {
@@ -16,8 +17,8 @@ namespace {
 // everything typed is already there, so a lone ESC has waited long enough.
 class TypedBytes : public LineTerminal {
  public:
-  TypedBytes(std::string typed, bool utf8, int column)
-      : typed_(std::move(typed)), utf8_(utf8), column_(column) {}
+  TypedBytes(std::string typed, bool utf8, int column, int columns = 80)
+      : typed_(std::move(typed)), utf8_(utf8), column_(column), columns_(columns) {}
 
   bool next_key(TypedKey& key) override {
     if (pos_ == typed_.size()) return false;
@@ -30,7 +31,7 @@ class TypedBytes : public LineTerminal {
   }
   void show(std::string_view echo) override { shown += echo; }
   int cursor_column() const override { return column_; }
-  int columns() const override { return 80; }
+  int columns() const override { return columns_; }
 
   std::string shown;
 
@@ -39,6 +40,7 @@ class TypedBytes : public LineTerminal {
   std::size_t pos_ = 0;
   bool utf8_;
   int column_;
+  int columns_;
 };
 
 // The lines the source hands over, each with its '\n'; "<end>" once it ends.
@@ -60,6 +62,8 @@ struct Case {
   int column = 60;
   bool utf8 = true;
   EditKeys keys = {};
+  int columns = 80;
+  bool controls = false;  // the terminal takes cursor controls
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -116,9 +120,10 @@ const Case kCases[] = {
      "43\n"},
     {"function keys and Alt forms are ignored",
      "\x1b[15~\x1bx\x1b"
-     "9\r",
-     {"\n", "<end>"},
-     "\n"},
+     "9"
+     "5\r",
+     {"5\n", "<end>"},
+     "5\n"},
     {"a lone ESC is ignored", "6\x1b", {"<end>"}, "6"},
     {"other control characters are ignored",
      "\x01\x02\x07"
@@ -164,6 +169,69 @@ const Case kCases[] = {
      {"19\n", "<end>"},
      "123" + kRub + "6" + kRub + kRub + "9\n",
      77},
+    {"an empty line answers nothing and the cursor stays",
+     "\r\r"
+     "5\r",
+     {"5\n", "<end>"},
+     "5\n"},
+    {"a line of blanks answers nothing", "  \r5\r", {"  5\n", "<end>"}, "  5\n"},
+    {"an overlong form is no character",
+     "\xe0\x82\xa7\xc0\xaf"
+     "5\r",
+     {"5\n", "<end>"},
+     "5\n"},
+    {"a combining mark is no text of its own", "5\xcc\x81\r", {"5\n", "<end>"}, "5\n"},
+    {"a wide character takes two columns",
+     "\xef\xbc\x92\x7f"
+     "5\r",
+     {"5\n", "<end>"},
+     "\xef\xbc\x92\b\b  \b\b5\n"},
+    {"a wide character is refused where it would reach the last column",
+     "1\xef\xbc\x92"
+     "2\r",
+     {"12\n", "<end>"},
+     "12\n",
+     78},
+    {.name = "with cursor controls a line wraps past the row's end",
+     .typed = "12345\r",
+     .lines = {"12345\n", "<end>"},
+     .shown = "12345\n",
+     .column = 77,
+     .columns = 78,
+     .controls = true},
+    {.name = "erase in the last column",
+     .typed = "12\x7f"
+              "3\r",
+     .lines = {"13\n", "<end>"},
+     .shown = "12\r\x1b[10G\x1b[K3\n",
+     .column = 9,
+     .columns = 10,
+     .controls = true},
+    {.name = "erase goes back across the wrap",
+     .typed = "123\x7f\x7f\x7f"
+              "5\r",
+     .lines = {"5\n", "<end>"},
+     .shown = "123\b \b\r\x1b[1A\x1b[10G\x1b[K\b \b5\n",
+     .column = 9,
+     .columns = 10,
+     .controls = true},
+    {.name = "a wide character that does not fit wraps whole, and back",
+     .typed = "\xef\xbc\x92\x7f"
+              "5\r",
+     .lines = {"5\n", "<end>"},
+     .shown = "\xef\xbc\x92\b\b  \b\b\r\x1b[1A\x1b[10G5\n",
+     .column = 10,
+     .columns = 10,
+     .controls = true},
+    {.name = "a line that starts with a wrap pending",
+     .typed = "12\x7f\x7f"
+              "3\r",
+     .lines = {"3\n", "<end>"},
+     .shown = "12\b \b\b \b3\n",
+     .column = 11,
+     .columns = 10,
+     .controls = true},
+    {"end of input on a line of blanks", " \x04", {"<end>"}, " "},
     {"end of input on an empty line",
      "\x04"
      "5\r",
@@ -177,8 +245,8 @@ class LineEditorTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LineEditorTest, LinesAndEcho) {
   const Case& c = GetParam();
-  TypedBytes terminal(c.typed, c.utf8, c.column);
-  EditedLineSource source(terminal, c.keys, c.utf8);
+  TypedBytes terminal(c.typed, c.utf8, c.column, c.columns);
+  EditedLineSource source(terminal, c.keys, c.utf8, c.controls);
   EXPECT_EQ(lines_of(source), c.lines);
   EXPECT_EQ(terminal.shown, c.shown);
   EXPECT_EQ(source.lines(), c.lines.size() - 1);
@@ -192,6 +260,58 @@ INSTANTIATE_TEST_SUITE_P(Table, LineEditorTest, ::testing::ValuesIn(kCases), [](
   }
   return n;
 });
+
+// Where the next character goes on a copy of the screen: a pending wrap
+// puts it at the start of the next row.
+std::pair<int, int> next_place(const ScreenCopy& copy) {
+  if (copy.wrap_pending()) return {copy.row() + 1, 1};
+  return {copy.row(), copy.column()};
+}
+
+struct EchoCase {
+  std::string typed;
+  int column;  // where the line starts; one past the last: the prompt filled its row
+  int columns;
+};
+
+// After every key the echo, drawn on a copy of the screen, shows the prompt
+// and the line as it stands drawn afresh, with the cursor where the next
+// character goes: on any width, across the row's end, wide characters
+// included, the user sees what the number reader will get.
+TEST(LineEditorEcho, AfterEveryKeyTheScreenShowsTheLineAsItStands) {
+  const std::string wide = "\xef\xbc\x92";  // a fullwidth digit two
+  const std::string erase(1, '\x7f');
+  const EchoCase cases[] = {
+      {"1234567890123" + erase + erase + erase + erase + "45", 8, 10},
+      {"12" + wide + wide + "3" + wide + erase + erase + erase + erase + erase + "9", 8, 10},
+      {wide + wide + wide + erase + erase + "1" + wide + erase + erase + erase, 9, 10},
+      {"123 456 789 12\x17\x17" + wide + "\x15" + "5", 3, 5},
+      {"100" + erase + erase + "00", 77, 78},
+      {"75" + erase + "5", 77, 77},
+      {std::string(20 * 3, ' ') + erase, 60, 80},
+  };
+  for (const EchoCase& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "typed " << c.typed << " at column " << c.column << " of " << c.columns);
+    const std::string prompt(static_cast<std::size_t>(c.column - 1), 'p');
+    ScreenCopy screen(8, c.columns, true);
+    screen.put(prompt);
+    LineEditor editor(EditKeys{}, true, true);
+    editor.begin(screen.wrap_pending() ? c.columns + 1 : screen.column(), c.columns);
+    TypedBytes keys(c.typed, true, c.column, c.columns);
+    TypedKey key;
+    while (keys.next_key(key)) {
+      std::string echo;
+      ASSERT_EQ(editor.feed(key, echo), LineEditor::Outcome::kEditing);
+      screen.put(echo);
+      ScreenCopy fresh(8, c.columns, true);
+      fresh.put(prompt);
+      fresh.put(editor.line());
+      for (int r = 1; r <= 8; ++r) ASSERT_EQ(screen.text(r), fresh.text(r)) << "row " << r;
+      ASSERT_EQ(next_place(screen), next_place(fresh)) << "line " << editor.line();
+    }
+  }
+}
 
 // The number reader over typed lines: a line is edited only when a read
 // needs it, so numbers later on the same line are taken without a new line.

@@ -168,12 +168,30 @@ TEST(OutputBufferDeathTest, ClosedPipeEndsQuietly) {
       {
         Pipe p;
         p.close_read();
-        std::signal(SIGPIPE, SIG_IGN);  // so the write sees EPIPE
+        sigset_t pipe_only;  // blocked, so that the write sees EPIPE
+        sigemptyset(&pipe_only);
+        sigaddset(&pipe_only, SIGPIPE);
+        sigprocmask(SIG_BLOCK, &pipe_only, nullptr);
         OutputBuffer out(p.write_end(), fail_standard_output);
         out.append("komb.:1\n");
         out.flush();
       },
       ::testing::KilledBySignal(SIGPIPE), "^$");
+}
+
+// SIGPIPE ignored by whoever started us (trap '' PIPE) stays ignored: the
+// closed pipe is a failed write, reported, status 1.
+TEST(OutputBufferDeathTest, ClosedPipeWithSigpipeIgnoredIsAFailedWrite) {
+  EXPECT_EXIT(
+      {
+        Pipe p;
+        p.close_read();
+        std::signal(SIGPIPE, SIG_IGN);
+        OutputBuffer out(p.write_end(), fail_standard_output);
+        out.append("komb.:1\n");
+        out.flush();
+      },
+      ::testing::ExitedWithCode(1), "cannot write standard output: Broken pipe");
 }
 
 }  // namespace

@@ -102,6 +102,28 @@ TEST_F(PtyTest, KeyModeIsNonCanonicalWithoutEchoOrFlowControlWithSignals) {
   EXPECT_TRUE(same_modes(now(), found_));
 }
 
+// From a terminal left raw (`stty raw`), key mode still has the output
+// processing the screen relies on: a line break goes to column 1.
+TEST_F(PtyTest, KeyModeSetsTheOutputProcessingItReliesOn) {
+  termios raw = found_;
+  raw.c_oflag &= static_cast<tcflag_t>(~(OPOST | ONLCR));
+  raw.c_oflag |= OCRNL;
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &raw), 0);
+  ASSERT_EQ(tcgetattr(slave_, &found_), 0);
+  const int status = in_child([] {
+    if (open_controlling_terminal() < 0) _exit(91);
+    enter_key_mode();
+    termios t{};
+    tcgetattr(open_controlling_terminal(), &t);
+    if ((t.c_oflag & OPOST) == 0 || (t.c_oflag & ONLCR) == 0) _exit(92);
+    if ((t.c_oflag & OCRNL) != 0) _exit(93);
+    restore_terminal();
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(same_modes(now(), found_));
+}
+
 // Every signal that ends the program leaves the modes as they were found and
 // still ends it by that signal (a crash signal with its core dump, were core
 // files allowed).
@@ -118,9 +140,16 @@ TEST_F(PtyTest, EndingSignalsRestoreTheModes) {
       setrlimit(RLIMIT_CORE, &no_core);
       if (open_controlling_terminal() < 0) _exit(91);
       enter_key_mode();
-      raise(sig);
+      if (raise(sig) != 0) _exit(96);
       _exit(95);  // not ended by the signal
     });
+    // qemu-user moves the real-time signals two up on the host, so it has
+    // none left to carry the last ones: there they cannot be sent at all,
+    // and there is nothing to restore after.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 96) {
+      EXPECT_EQ(sig, SIGRTMAX) << "only the emulator's lost signal cannot be raised";
+      continue;
+    }
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), sig);
     EXPECT_TRUE(same_modes(now(), found_));
@@ -149,8 +178,7 @@ TEST_F(PtyTest, HandlersBlockEachOther) {
     if (open_controlling_terminal() < 0) _exit(91);
     enter_key_mode();
     std::vector<int> handled = ending_signals();
-    handled.push_back(SIGTSTP);
-    handled.push_back(SIGCONT);
+    for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH}) handled.push_back(sig);
     for (const int sig : handled) {
       struct sigaction sa {};
       sigaction(sig, nullptr, &sa);
@@ -191,7 +219,7 @@ TEST_F(PtyTest, TerminalDescriptorsAreAboveTheStandardStreams) {
     if (tty < 3) _exit(91);
     if ((fcntl(tty, F_GETFD) & FD_CLOEXEC) == 0) _exit(92);
     enter_key_mode();
-    if (resume_fd() < 3) _exit(93);
+    if (event_fd() < 3) _exit(93);
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
       if (fcntl(fd, F_GETFD) != -1) _exit(94);
     restore_terminal();
@@ -260,13 +288,13 @@ TEST_F(PtyTest, SigcontIsTakenOnceThroughThePipe) {
   const int status = in_child([] {
     if (open_controlling_terminal() < 0) _exit(91);
     enter_key_mode();
-    const int fd = resume_fd();
+    const int fd = event_fd();
     if (fd < 3) _exit(92);
     if ((fcntl(fd, F_GETFL) & O_NONBLOCK) == 0 || (fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0) _exit(93);
-    if (take_resumed()) _exit(94);
+    if (take_events().resumed) _exit(94);
     raise(SIGCONT);
-    if (!take_resumed()) _exit(96);
-    if (take_resumed()) _exit(97);
+    if (!take_events().resumed) _exit(96);
+    if (take_events().resumed) _exit(97);
     char byte = 0;
     if (read(fd, &byte, 1) != -1 || errno != EAGAIN) _exit(98);  // drained
     restore_terminal();
@@ -289,7 +317,7 @@ TEST_F(PtyTest, KeyWaitCallsTheResumeHookThenGoesOn) {
     enter_key_mode();
     Keyboard keys(open_controlling_terminal(), true);
     static int hooks = 0;
-    keys.on_resume([](void*) { ++hooks; }, nullptr);
+    keys.on_events([](void*, TerminalEvents events) { hooks += events.resumed ? 1 : 0; }, nullptr);
     (void)!write(ready[1], "r", 1);
     const int key = keys.getch();
     restore_terminal();

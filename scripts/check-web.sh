@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The web page's whole test stage: installs what it needs, builds the page
+# (the web preset, build/web/page) and the native program beside it, runs the
+# page in headless Chromium (tests/web/page_test.py), then times the search in
+# the page and weighs the page. Runs as root or not, with no terminal and no
+# standard input.
+#   scripts/check-web.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+scripts/deps.sh g++ cmake ninja-build emscripten chromium chromium-driver python3-selenium \
+  fonts-dejavu-core gzip clang-tidy
+# npm comes with a node from elsewhere, which conflicts with Debian's npm.
+command -v npm >/dev/null || scripts/deps.sh npm
+
+jobs=$(nproc)
+# Debian's emscripten finds its JavaScript modules only through NODE_PATH
+# when the node on PATH is not Debian's own (the web preset sets it too).
+export NODE_PATH=/usr/share/nodejs
+
+echo "== web: the page with Emscripten"
+cmake --preset web
+cmake --build --preset web -j "$jobs"
+
+echo "== web: the native program, for the usage message and the reports to match"
+cmake --preset play >/dev/null
+cmake --build --preset play -j "$jobs" >/dev/null
+
+echo "== web: the page in headless Chromium"
+# Debian's python3, which has python3-selenium, whatever python3 is first on PATH.
+VELUNDRA_NATIVE=$root/build/play/src/velundra VELUNDRA_SCREENSHOT=$root/build/web/velundra-web.png \
+  /usr/bin/python3 tests/web/page_test.py build/web/page </dev/null
+
+echo "== web: clang-tidy over the web console's files"
+# Seen as the host's C++ with Emscripten's own headers after the host's: the
+# files use only emscripten.h of them.
+for file in src/console/web/*.cc; do
+  clang-tidy --quiet "$file" -- -std=c++20 -Isrc -D__EMSCRIPTEN__ \
+    -idirafter /usr/share/emscripten/cache/sysroot/include 2>/dev/null
+done
+
+echo "== web: the no-solution search timed in the page (not a test)"
+/usr/bin/python3 tests/web/page_test.py build/web/page --bench </dev/null
+if [ -x build/release/bench/engine_bench ]; then
+  build/release/bench/engine_bench --benchmark_filter='^BM_SearchNoSolution' 2>/dev/null | grep '^BM_' || true
+fi
+
+echo "== web: the page's weight, gzipped (-9)"
+for file in velundra.wasm velundra.js page.js velundra.html; do
+  printf '%-14s %7d bytes, %6d gzipped\n' "$file" "$(wc -c <"build/web/page/$file")" \
+    "$(gzip -9 -c "build/web/page/$file" | wc -c)"
+done
+echo "check-web: all passed"

@@ -1,0 +1,27 @@
+// The search the page can time (page.js: velundra.timeSearch): the puzzle
+// that has no solution, run whole, as the native benchmark runs it. The
+// state of a run in progress is left as it was.
+#include <emscripten.h>
+
+#include <cstdint>
+
+#include "search/search.h"
+#include "shared/state.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE std::int32_t velundra_search_no_solution(std::int32_t times) {
+  using namespace velundra;
+  const std::int32_t target = usayi, counter = l;
+  const std::int32_t reports = l2;
+  usayi = 997;  // 997; 1 1 1 1 1; 25, the large number first
+  std::int32_t tests = 0;
+  for (std::int32_t k = 0; k < times; ++k) {
+    l = 1;
+    f6(25, 1, 1, 1, 1, 1);
+    tests = l - 1;
+  }
+  const bool none = l2 == reports;
+  usayi = target;
+  l = counter;
+  l2 = reports;
+  return none ? tests : -1;  // 656,100 tests each, and no report
+}

@@ -1,0 +1,66 @@
+#include "tests/console/web/fake_page_system.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "console/web/page_system.h"
+
+namespace velundra {
+
+namespace {
+double now = 0;
+std::deque<testing::Arrival> to_come;
+std::string arrived;
+
+void take_arrivals() {
+  while (!to_come.empty() && to_come.front().at_ms <= now) {
+    arrived += to_come.front().bytes;
+    to_come.pop_front();
+  }
+}
+}  // namespace
+
+namespace testing {
+void script_keys(std::vector<Arrival> arrivals) {
+  now = 0;
+  arrived.clear();
+  to_come.assign(arrivals.begin(), arrivals.end());
+}
+double page_now_ms() { return now; }
+}  // namespace testing
+
+namespace page {
+
+void write_screen(const char*, std::size_t) {}
+
+std::size_t take_keys(unsigned char* to, std::size_t room) {
+  take_arrivals();
+  const std::size_t n = arrived.size() < room ? arrived.size() : room;
+  std::memcpy(to, arrived.data(), n);
+  arrived.erase(0, n);
+  return n;
+}
+
+bool wait_for_keys(int timeout_ms) {
+  take_arrivals();
+  if (!arrived.empty()) return true;
+  const double deadline = timeout_ms == kForever ? 1e18 : now + timeout_ms;
+  if (to_come.empty() || to_come.front().at_ms > deadline) {
+    if (timeout_ms == kForever) std::abort();  // the test would wait for ever
+    now = deadline;
+    return false;
+  }
+  now = to_come.front().at_ms;
+  take_arrivals();
+  return true;
+}
+
+double now_ms() { return now; }
+
+void click(int, int) {}
+
+void end_run(int) { std::abort(); }
+
+}  // namespace page
+}  // namespace velundra
