@@ -16,6 +16,7 @@ enum class Stream {
   kFile,     // a regular file (input written to it first, output read back)
   kDevNull,  // /dev/null
   kDevFull,  // /dev/full: every write fails with ENOSPC
+  kClosed,   // not open at all (2>&-)
 };
 
 struct PipeRun {
@@ -23,6 +24,9 @@ struct PipeRun {
   std::string input;
   Stream stdin_kind = Stream::kPipe;
   Stream stdout_kind = Stream::kPipe;
+  Stream stderr_kind = Stream::kPipe;  // a pipe, /dev/full or closed
+  // Changes to the program's environment, as exec_program takes them.
+  std::vector<std::string> environment;
   // The test stops reading standard output and closes the pipe after this
   // many bytes.
   std::optional<std::size_t> close_stdout_after;
