@@ -51,9 +51,7 @@ find_program(VELUNDRA_XGETTEXT xgettext)
 if(VELUNDRA_XGETTEXT)
   add_custom_target(velundra_pot
     COMMAND ${VELUNDRA_XGETTEXT} --language=C++ --keyword=translate --from-code=UTF-8
-            --package-name=velundra --package-version=${PROJECT_VERSION}
-            --copyright-holder=Velundra\ developers
-            --omit-header -o po/velundra.pot src/dialogue/command_line.cc
+            --omit-header --no-location -o po/velundra.pot src/dialogue/command_line.cc
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Extracting po/velundra.pot"
     VERBATIM)

@@ -29,7 +29,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 cmake --preset fuzz "${compiler[@]}" >/dev/null
-cmake --build --preset fuzz -j "${VELUNDRA_JOBS:-$(nproc)}" >/dev/null
+cmake --build --preset fuzz -j "${VELUNDRA_JOBS:-$(nproc)}"
 
 targets=(number_reader_fuzz key_decoder_fuzz line_editor_fuzz whole_run_fuzz command_line_fuzz)
 work="$(mktemp -d)"
