@@ -219,7 +219,7 @@ int print_out(std::string_view text, bool quiet_closed_pipe) {
 
 std::optional<int> answer_command_line(int argc, char** argv, RunOptions& options,
                                        AnswerStyle style) {
-  use_user_language();
+  use_user_language(style.codeset);
   const char* const* first = argv + (argc > 0 ? 1 : 0);
   const std::span<const char* const> arguments(first, argc > 0 ? argc - 1 : 0);
   const CommandLine line = parse_command_line(arguments, style.syntax);

@@ -50,6 +50,8 @@ struct AnswerStyle {
   // A reader that went away (a closed pipe) ends the answer quietly, with
   // status 1: where there is no SIGPIPE to do it (Windows).
   bool quiet_closed_pipe = false;
+  // The charset the translated texts are written in (translation.h).
+  const char* codeset = "UTF-8";
 };
 
 // What main does before there is a console: reads main's arguments and, for

@@ -8,9 +8,10 @@ namespace velundra {
 
 // Once, before the first translate(): the messages' locale from the
 // environment (LC_ALL, LC_MESSAGES, LANG), the catalogue's folder
-// ($VELUNDRA_LOCALEDIR, or where the program is installed) and the
-// terminal's charset for the translated texts. LC_CTYPE is left as it was.
-void use_user_language();
+// ($VELUNDRA_LOCALEDIR, or where the program is installed) and the charset
+// the translated texts are written in, the one the screen uses (its
+// iconv name; empty: ASCII). LC_CTYPE is left as it was.
+void use_user_language(const char* codeset);
 
 // The text in the user's language; `english` itself when there is no
 // translation.
