@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <optional>
@@ -191,6 +192,18 @@ TEST(CommandLineWithoutTerminal, HelpThatCannotBeWrittenFails) {
   EXPECT_TRUE(result.status->exited) << result.status->describe();
   EXPECT_EQ(result.status->code, 1);
   EXPECT_EQ(result.err, "velundra: cannot write standard output\n");
+}
+
+// As every filter ends when its reader has gone away: by SIGPIPE.
+TEST(CommandLineWithoutTerminal, HelpIntoAClosedPipeEndsBySigpipe) {
+  PipeRun run;
+  run.arguments = {"--help"};
+  run.stdout_kind = Stream::kBrokenPipe;
+  const PipeResult result = run_without_terminal(run);
+  ASSERT_TRUE(result.status);
+  EXPECT_TRUE(result.status->signaled) << result.status->describe();
+  EXPECT_EQ(result.status->signal, SIGPIPE);
+  EXPECT_EQ(result.err, "");
 }
 
 // The status tells a script what went wrong even where the message is lost.

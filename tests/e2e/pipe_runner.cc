@@ -87,6 +87,13 @@ PipeResult run_without_terminal(const PipeRun& run) {
     if (run.stdout_kind == Stream::kFile) stdout_fd = open(out_file->path().c_str(), O_WRONLY);
     if (run.stdout_kind == Stream::kDevNull || run.stdout_kind == Stream::kDevFull)
       stdout_fd = open_device(run.stdout_kind, O_WRONLY);
+    if (run.stdout_kind == Stream::kBrokenPipe) {
+      int broken[2];
+      if (pipe(broken) == 0) {
+        close(broken[0]);
+        stdout_fd = broken[1];
+      }
+    }
     dup2(stdin_fd, STDIN_FILENO);
     dup2(stdout_fd, STDOUT_FILENO);
     if (run.stderr_kind == Stream::kDevFull) {

@@ -12,11 +12,12 @@
 namespace velundra::e2e {
 
 enum class Stream {
-  kPipe,     // a pipe to or from the test
-  kFile,     // a regular file (input written to it first, output read back)
-  kDevNull,  // /dev/null
-  kDevFull,  // /dev/full: every write fails with ENOSPC
-  kClosed,   // not open at all (2>&-)
+  kPipe,        // a pipe to or from the test
+  kFile,        // a regular file (input written to it first, output read back)
+  kDevNull,     // /dev/null
+  kDevFull,     // /dev/full: every write fails with ENOSPC
+  kClosed,      // not open at all (2>&-)
+  kBrokenPipe,  // for output: a pipe whose reader has gone away
 };
 
 struct PipeRun {
