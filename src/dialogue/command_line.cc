@@ -46,7 +46,7 @@ bool outside(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v < lo |
 std::string fill(const char* pattern, std::initializer_list<std::string_view> parts) {
   std::string out;
   const std::string_view text(pattern);
-  auto part = parts.begin();
+  const auto* part = parts.begin();
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && part != parts.end()) {
       out.append(*part++);
@@ -59,7 +59,7 @@ std::string fill(const char* pattern, std::initializer_list<std::string_view> pa
 }
 
 // The line on standard error: the problem and where to look.
-CommandLine usage_error(std::string problem) {
+CommandLine usage_error(const std::string& problem) {
   CommandLine line;
   line.action = CommandLine::Action::kUsageError;
   line.error = "velundra: " + problem + ". " + translate("Try 'velundra --help'.") + "\n";
@@ -116,6 +116,32 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+CommandLine unknown_option(std::string_view option) {
+  return usage_error(fill(translate("unknown option '%s'"), {option}));
+}
+
+// What getopt_long refused: a long option is named by the whole argument as
+// given (--bogus, --quiet=yes), a short one by its letter.
+CommandLine refused_option(std::string_view argument, int letter) {
+  if (argument.starts_with("--") || letter == 0 || letter == kVersion)
+    return unknown_option(argument);
+  const char option[] = {'-', static_cast<char>(letter), '\0'};
+  return unknown_option(option);
+}
+
+// An argument that is no option, read in its place.
+std::optional<CommandLine> take_argument(std::string_view text, CommandLineSyntax syntax,
+                                         RunOptions& options) {
+  if (syntax.slash_help && text == "/?") {
+    CommandLine line;
+    line.action = CommandLine::Action::kHelp;
+    return line;
+  }
+  // A lone "-" is no number and, before "--", names no option.
+  if (text == "-") return unknown_option(text);
+  return take_number(text, options);
+}
+
 }  // namespace
 
 CommandLine parse_command_line(std::span<const char* const> arguments, CommandLineSyntax syntax) {
@@ -146,26 +172,11 @@ CommandLine parse_command_line(std::span<const char* const> arguments, CommandLi
       case kVersion:
         line.action = CommandLine::Action::kVersion;
         return line;
-      case kNumber: {
-        const std::string_view text(optarg);
-        if (syntax.slash_help && text == "/?") {
-          line.action = CommandLine::Action::kHelp;
-          return line;
-        }
-        // A lone "-" is no number and, before "--", names no option.
-        if (text == "-") return usage_error(fill(translate("unknown option '%s'"), {text}));
-        if (auto error = take_number(text, line.options)) return *error;
+      case kNumber:
+        if (auto answer = take_argument(optarg, syntax, line.options)) return *answer;
         break;
-      }
-      default: {
-        // A long option: the whole argument as given (--bogus, --quiet=yes);
-        // a short one: its letter.
-        const std::string_view given(at < argc ? argv[static_cast<std::size_t>(at)] : "");
-        const char letter[] = {'-', static_cast<char>(optopt), '\0'};
-        const bool long_option = given.starts_with("--") || optopt == 0 || optopt == kVersion;
-        return usage_error(fill(translate("unknown option '%s'"),
-                                {long_option ? given : std::string_view(letter)}));
-      }
+      default:
+        return refused_option(at < argc ? argv[static_cast<std::size_t>(at)] : "", optopt);
     }
   }
   // After "--": numbers only.
