@@ -66,7 +66,7 @@ run_tests() {
   local preset=$1
   shift
   ctest --preset "$preset" -j "$VELUNDRA_JOBS" --output-on-failure "$@" |
-    grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* (Passed|Skipped) +[0-9.]+ sec$'
+    grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Passed|\*\*\*Skipped) +[0-9.]+ sec$|^The following tests did not run:$|^\s+[0-9]+ - .* \(Skipped\)$'
 }
 
 # The build, the tests and what they need; names that exist in Debian 12 and

@@ -225,8 +225,10 @@ TEST(CommandLineWithoutTerminal, UsageErrorIsTwoWhateverBecomesOfItsMessage) {
 // The help, the notes of --version and the usage errors speak the user's
 // language; the puzzle's own texts are the same in every locale.
 TEST(CommandLineTranslations, TurkishUnderATurkishLocaleEnglishElsewhere) {
-  if (newlocale(LC_ALL_MASK, "tr_TR.UTF-8", static_cast<locale_t>(nullptr)) == nullptr)
+  const locale_t turkish_locale = newlocale(LC_ALL_MASK, "tr_TR.UTF-8", nullptr);
+  if (turkish_locale == nullptr)
     GTEST_SKIP() << "no tr_TR.UTF-8 locale here (Debian: locales, then locale-gen)";
+  freelocale(turkish_locale);
   struct Case {
     std::vector<std::string> arguments;
     const char* english;  // a line of the text in other locales
