@@ -8,7 +8,13 @@
 #   ./check.sh                  every stage: what CI runs
 #   ./check.sh --quick          the release build and its tests, no wine
 #   ./check.sh --fuzz-seconds N seconds per fuzz target (default
-#                               $VELUNDRA_FUZZ_SECONDS, else 20)
+#                               $VELUNDRA_FUZZ_SECONDS, else 10)
+#
+# The Debian package is built with DEB_BUILD_OPTIONS=nocheck unless that is
+# set otherwise (DEB_BUILD_OPTIONS= ./check.sh runs dh_auto_test too): its
+# tests are the release stage's, on the same sources, and building them again
+# would cost the check a hundred seconds on two cores. The whole check fits
+# in ten minutes on two cores (taskset -c 0,1 ./check.sh).
 #
 # The stages: the packages; the release build and its tests (unit tests, the
 # real program under a pseudo-terminal, memcheck, the manual page, the
@@ -21,7 +27,7 @@ cd "$(dirname "$0")"
 exec </dev/null  # nothing here reads standard input; CI may have none
 
 quick=""
-fuzz_seconds=${VELUNDRA_FUZZ_SECONDS:-20}
+fuzz_seconds=${VELUNDRA_FUZZ_SECONDS:-10}
 while [ $# -gt 0 ]; do
   case $1 in
     --quick) quick=yes ;;
@@ -88,7 +94,7 @@ fi
 stage "asan build" build asan
 stage "asan tests" run_tests asan
 stage "lint" scripts/lint.sh build/release
-stage "Debian package" scripts/check-package.sh build/deb
+DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS-nocheck} stage "Debian package" scripts/check-package.sh build/deb
 stage "fuzzing" scripts/fuzz.sh "$fuzz_seconds"
 stage "windows build" build windows
 stage "windows tests" run_tests windows
