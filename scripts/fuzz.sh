@@ -22,7 +22,7 @@ compiler=()
 if ! command -v clang++ >/dev/null; then
   versioned="$(compgen -c clang++- | grep -E '^clang\+\+-[0-9]+$' | sort -t- -k2 -n | tail -n 1 || true)"
   if [[ -z "$versioned" ]]; then
-    echo "fuzz: needs clang++ and its libFuzzer runtime (Debian: clang and libclang-rt-N-dev)" >&2
+    echo "fuzz: needs clang++ and its libFuzzer runtime (Debian: clang and libclang-rt-dev)" >&2
     exit 2
   fi
   compiler=(-DCMAKE_CXX_COMPILER="$versioned")
