@@ -11,6 +11,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue/command_line.h"
@@ -109,6 +110,20 @@ TEST(NoConsoleCommandLine, HelpVersionAndAClosedPipe) {
     ASSERT_TRUE(r.status);
     EXPECT_TRUE(r.status->success()) << arguments[0] << ": " << r.status->describe() << r.err;
     EXPECT_EQ(r.out, arguments[0] == "--vers" ? version_text() : help_text()) << arguments[0];
+  }
+  // mingw-w64's getopt_long refuses what glibc's refuses, in the same words.
+  const std::pair<const char*, const char*> refused[] = {
+      {"--quiet=yes", "unknown option '--quiet=yes'"},
+      {"-qx", "unknown option '-x'"},
+      {"-", "unknown option '-'"},
+      {"5000", "the target must be 0 or from 100 to 999, not '5000'"}};
+  for (const auto& [argument, problem] : refused) {
+    PipeRun run;
+    run.arguments = {argument};
+    const PipeResult r = run_without_terminal(run);
+    ASSERT_TRUE(r.status);
+    EXPECT_EQ(r.status->code, 2) << argument;
+    EXPECT_EQ(r.err, std::string("velundra: ") + problem + ". Try 'velundra --help'.\n");
   }
   PipeRun closed;
   closed.arguments = {"--help"};
