@@ -2,11 +2,12 @@
 # library (glibc) or libintl, the catalogues of po/ compiled by msgfmt into
 # build/locale/<lang>/LC_MESSAGES/velundra.mo (VELUNDRA_LOCALEDIR=build/locale
 # runs the build's program with them) and installed where Debian keeps them,
-# <prefix>/share/locale. Windows keeps English.
+# <prefix>/share/locale. Windows and the web page keep English (the page's
+# C library's gettext crashed the page on its first translated message).
 include(GNUInstallDirs)
 
 set(velundra_nls_default ON)
-if(WIN32)
+if(WIN32 OR EMSCRIPTEN)
   set(velundra_nls_default OFF)
 endif()
 option(VELUNDRA_NLS "Translate the help and the messages with gettext" ${velundra_nls_default})
