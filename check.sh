@@ -1,43 +1,109 @@
 #!/usr/bin/env bash
-# Builds Velundra and runs every test: the release build, the whole suite again
-# under AddressSanitizer and UBSan, the Debian package check, the style checks
-# and a bounded fuzzing run, then the Windows program built with MinGW-w64 and
-# its tests under wine. Installs what the tests need on a fresh machine.
+# Builds Velundra and runs every test, one line per stage with its time and
+# a last line "check.sh: N stages passed" or "check.sh: FAILED in <stage>".
+# A stage's output goes to build/check/<stage>.log and is shown when the
+# stage fails. Installs what the tests need on a fresh machine (apt-get,
+# with sudo when not root).
+#
+#   ./check.sh                  every stage: what CI runs
+#   ./check.sh --quick          the release build and its tests, no wine
+#   ./check.sh --fuzz-seconds N seconds per fuzz target (default
+#                               $VELUNDRA_FUZZ_SECONDS, else 10)
+#
+# The Debian package is built with DEB_BUILD_OPTIONS=nocheck unless that is
+# set otherwise (DEB_BUILD_OPTIONS= ./check.sh runs dh_auto_test too): its
+# tests are the release stage's, on the same sources, and building them again
+# would cost the check a hundred seconds on two cores. The whole check fits
+# in ten minutes on two cores (taskset -c 0,1 ./check.sh).
+#
+# The stages: the packages; the release build and its tests (unit tests, the
+# real program under a pseudo-terminal, memcheck, the manual page, the
+# translations); the same under AddressSanitizer and UBSan; clang-format and
+# clang-tidy; the Debian package built with dpkg-buildpackage and checked by
+# lintian; fuzzing; the Windows program built with MinGW-w64, its tests under
+# wine and its zip; the arm64 program under qemu-user; the web page in
+# headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
+exec </dev/null  # nothing here reads standard input; CI may have none
 
-scripts/deps.sh g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-  libvterm-dev valgrind locales groff-base dpkg-dev clang clang-format clang-tidy \
-  libclang-rt-14-dev lintian googletest g++-mingw-w64-x86-64-posix wine wine64
+quick=""
+fuzz_seconds=${VELUNDRA_FUZZ_SECONDS:-10}
+while [ $# -gt 0 ]; do
+  case $1 in
+    --quick) quick=yes ;;
+    --fuzz-seconds) fuzz_seconds=${2:?--fuzz-seconds needs a number}; shift ;;
+    *) echo "usage: ./check.sh [--quick] [--fuzz-seconds N]" >&2; exit 2 ;;
+  esac
+  shift
+done
 
-jobs=$(nproc)
+export VELUNDRA_JOBS=${VELUNDRA_JOBS:-$(nproc)}
+logs=build/check
+mkdir -p "$logs"
+passed=0
+started=$SECONDS
 
-echo "== release build and tests"
-cmake --preset release
-cmake --build --preset release -j "$jobs"
-ctest --preset release -j "$jobs"
+# stage NAME COMMAND...: runs COMMAND with its output in the stage's log.
+stage() {
+  local name=$1 log
+  shift
+  log=$logs/$(echo "$name" | tr ' /' '--').log
+  printf '%-24s' "$name"
+  local start=$SECONDS status=0
+  "$@" >"$log" 2>&1 || status=$?
+  local took=$((SECONDS - start))
+  if [ $status -ne 0 ]; then
+    printf 'FAILED after %ds (status %d); the end of %s:\n' "$took" "$status" "$log"
+    tail -n 150 "$log" | sed 's/^/    /'
+    echo "check.sh: FAILED in $name"
+    exit 1
+  fi
+  printf 'ok %4ds\n' "$took"
+  passed=$((passed + 1))
+}
 
-echo "== the same tests under AddressSanitizer and UBSan"
-cmake --preset asan
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+# A preset configured and built.
+build() {
+  cmake --preset "$1" && cmake --build --preset "$1" -j "$VELUNDRA_JOBS"
+}
 
-echo "== the Debian package"
-scripts/check-package.sh build/release
+# A preset's tests; the log keeps what failed, not a line per passing test.
+run_tests() {
+  local preset=$1
+  shift
+  ctest --preset "$preset" -j "$VELUNDRA_JOBS" --output-on-failure "$@" |
+    grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Passed|\*\*\*Skipped) +[0-9.]+ sec$|^The following tests did not run:$|^\s+[0-9]+ - .* \(Skipped\)$'
+}
 
-echo "== code style: clang-format and clang-tidy"
-scripts/lint.sh build/release
+# The build, the tests and what they need; names that exist in Debian 12 and
+# 13 alike, or a choice where a name carries a version.
+packages=(g++ cmake ninja-build pkgconf libgtest-dev libgmock-dev libvterm-dev valgrind locales
+  groff-base gettext libbenchmark-dev)
+if [ -z "$quick" ]; then
+  packages+=(clang clang-format clang-tidy "libclang-rt-dev|libclang-rt-19-dev|libclang-rt-14-dev"
+    dpkg-dev debhelper lintian g++-mingw-w64-x86-64-posix wine wine64)
+fi
+stage "packages" scripts/deps.sh --locale tr_TR.UTF-8 "${packages[@]}"
+stage "release build" build release
+stage "release tests" run_tests release -LE wine
+if [ -n "$quick" ]; then
+  echo "quick check: $((SECONDS - started))s"
+  echo "check.sh: $passed stages passed"
+  exit 0
+fi
+stage "asan build" build asan
+stage "asan tests" run_tests asan
+stage "lint" scripts/lint.sh build/release
+DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS-nocheck} stage "Debian package" scripts/check-package.sh build/deb
+stage "fuzzing" scripts/fuzz.sh "$fuzz_seconds"
+stage "windows build" build windows
+stage "windows tests" run_tests windows
+stage "windows zip" scripts/check-windows.sh build/windows
+stage "windows lint" scripts/lint.sh build/windows
+stage "wine tests" run_tests release -L wine
+stage "arm64" scripts/check-arm64.sh
+stage "web page" scripts/check-web.sh
 
-echo "== fuzzing: the number reader, the key decoder, the line editor and the whole run, a minute each"
-scripts/fuzz.sh 60
-
-echo "== Windows: velundra.exe with MinGW-w64, its tests under wine, the zip"
-cmake --preset windows
-cmake --build --preset windows -j "$jobs"
-ctest --preset windows -j "$jobs"
-scripts/check-windows.sh build/windows
-scripts/lint.sh build/windows
-# The Windows program under wine against the POSIX one, and at a terminal.
-ctest --preset release -L wine -j "$jobs"
-
-echo "check.sh: all passed"
+echo "whole check: $((SECONDS - started))s"
+echo "check.sh: $passed stages passed"

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "search/block_filter.h"
 #include "search/search.h"
+#include "shared/arith.h"
 #include "shared/console.h"
+#include "shared/pairs.h"
 #include "shared/state.h"
 #include "solution_text/decoder.h"
 #include "straightforward.h"
@@ -67,6 +70,49 @@ void BM_SearchNoSolutionBaselineFilter(benchmark::State& s) {
   run_with_filter(s, FilterForm::kBaseline);
 }
 void BM_SearchNoSolutionWideFilter(benchmark::State& s) { run_with_filter(s, FilterForm::kWide); }
+void BM_SearchNoSolutionWidestFilter(benchmark::State& s) {
+  run_with_filter(s, FilterForm::kWidest);
+}
+
+// The filter alone, each form over the 1,350 lists of four that the
+// no-solution search hands it (those of 25, 1, 1, 1, 1, 1).
+void run_filter_alone(benchmark::State& s, FilterForm form) {
+  const FilterForm before = filter_form_in_use();
+  if (!use_filter_form(form)) {
+    s.SkipWithError("this form of the filter is not available here");
+    return;
+  }
+  static const auto lists = [] {
+    auto all = std::make_unique<ListsOfFour>();
+    const std::int32_t six[6] = {25, 1, 1, 1, 1, 1};
+    int n = 0;
+    for (const PositionPair p6 : kPairs<6>)
+      for (int o6 = 0; o6 < 3; ++o6) {
+        std::int32_t five[5];
+        next_list(six, p6, apply_op(o6, six[p6.i], six[p6.j]), five);
+        for (const PositionPair p5 : kPairs<5>)
+          for (int o5 = 0; o5 < 3; ++o5, ++n) {
+            std::int32_t four[4];
+            next_list(five, p5, apply_op(o5, five[p5.i], five[p5.j]), four);
+            for (int k = 0; k < 4; ++k) all->v[k][n] = four[k];
+          }
+      }
+    return all;
+  }();
+  constexpr int kCount = 1350;
+  std::uint32_t hits[kListsOfFour];
+  for (auto _ : s) {
+    level3_hits(*lists, kCount, 997, hits);
+    benchmark::DoNotOptimize(hits);
+  }
+  s.counters["lists"] = benchmark::Counter(kCount, benchmark::Counter::kIsIterationInvariantRate);
+  use_filter_form(before);
+}
+void BM_FilterNoSolutionBaseline(benchmark::State& s) {
+  run_filter_alone(s, FilterForm::kBaseline);
+}
+void BM_FilterNoSolutionWide(benchmark::State& s) { run_filter_alone(s, FilterForm::kWide); }
+void BM_FilterNoSolutionWidest(benchmark::State& s) { run_filter_alone(s, FilterForm::kWidest); }
 
 void BM_PlainSearchNoSolution(benchmark::State& s) {
   run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6_plain);
@@ -108,16 +154,20 @@ void BM_DecodeOne(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_SearchNoSolution)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchTypical)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search110010Reports)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchNoSolutionBaselineFilter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchNoSolutionWideFilter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSearchNoSolution)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSearchTypical)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StraightforwardNoSolution)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StraightforwardTypical)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Straightforward110010Reports)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchNoSolution)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchTypical)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Search110010Reports)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchNoSolutionBaselineFilter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchNoSolutionWideFilter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchNoSolutionWidestFilter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FilterNoSolutionBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FilterNoSolutionWide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FilterNoSolutionWidest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainSearchNoSolution)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainSearchTypical)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StraightforwardNoSolution)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StraightforwardTypical)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Straightforward110010Reports)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeOne);
 
 }  // namespace

@@ -7,7 +7,9 @@
 #   bench/instructions.sh --baseline [path]      (default: build/baseline)
 #
 # The limits are for a processor with AVX2, where the program picks the
-# eight-lane block filter. --baseline measures a program configured with
+# eight-lane block filter (valgrind runs no AVX-512, so the sixteen-lane form
+# is never taken under it). The 110,010-report limit is above the aim of 30 M,
+# which the report path does not reach yet. --baseline measures a program configured with
 # -DVELUNDRA_BASELINE_FILTER=ON, the four-lane filter of every processor:
 #   cmake -S . -B build/baseline -G Ninja -DCMAKE_BUILD_TYPE=Release \
 #     -DVELUNDRA_BASELINE_FILTER=ON -DVELUNDRA_TESTS=OFF
@@ -27,15 +29,15 @@ bin=${1:-$default}
 # name | input: target, five digits, sixth | most instructions allowed
 if [ $baseline = yes ]; then
   cases=(
-    "no solution|997 1 1 1 1 1 25|2740000"
-    "typical puzzle, 188 reports|523 3 7 2 9 4 75|3010000"
-    "110,010 reports|100 1 1 1 1 1 100|82000000"
+    "no solution|997 1 1 1 1 1 25|1700000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|1800000"
+    "110,010 reports|100 1 1 1 1 1 100|37000000"
   )
 else
   cases=(
-    "no solution|997 1 1 1 1 1 25|1100000"
-    "typical puzzle, 188 reports|523 3 7 2 9 4 75|1300000"
-    "110,010 reports|100 1 1 1 1 1 100|80000000"
+    "no solution|997 1 1 1 1 1 25|550000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|700000"
+    "110,010 reports|100 1 1 1 1 1 100|36000000"
   )
 fi
 

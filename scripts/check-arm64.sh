@@ -33,7 +33,7 @@ program=$root/$cross/src/velundra
 
 # The four-lane filter as the compiler made it: NEON compares on 32-bit lanes.
 neon=$($triplet-objdump -d --no-show-raw-insn "$program" |
-  awk '/<_ZN8velundra20level3_hits_baselineERA4_Kii>:/ { f = 1; next } f && /^$/ { exit } f' |
+  awk '/<_ZN8velundra20level3_hits_baseline[^>]*>:/ { f = 1; next } f && /^$/ { exit } f' |
   grep -c 'cmeq[[:space:]]*v[0-9]*\.4s' || true)
 [ "$neon" -gt 0 ] || fail "no NEON compares in level3_hits_baseline"
 echo "check-arm64: the four-lane filter has $neon NEON compares"

@@ -1,50 +1,55 @@
 #!/usr/bin/env bash
-# Builds the Debian package as the package preset makes it (the program
-# alone, hardened with the flags of dpkg-buildflags) and checks it: lintian
-# (pedantic) reports no error, warning or pedantic tag, the files are where
-# Debian puts them, and the packaged program solves a puzzle.
-#   scripts/check-package.sh BUILD_DIR
-# The package is configured and built in BUILD_DIR/package. The maintainer is
-# $VELUNDRA_MAINTAINER, or a placeholder for the check.
-# Needs cmake, ninja-build, dpkg-deb and dpkg-shlibdeps (dpkg-dev), gzip,
-# lintian and setsid.
+# Builds the Debian package from debian/ as Debian builds packages
+# (dpkg-buildpackage: the source package and the binary one, the tests in
+# dh_auto_test unless DEB_BUILD_OPTIONS has nocheck) and checks it: lintian
+# --pedantic on the .changes reports no error, warning or pedantic tag, the
+# files are where Debian puts them, and the packaged program passes the
+# package's own autopkgtest (debian/tests/installed-program).
+#   scripts/check-package.sh [BUILD_DIR]     (build/deb by default)
+# The tree is copied to BUILD_DIR/velundra and built there, so that what
+# dpkg-buildpackage writes beside it (../*.deb, ../*.changes) stays in
+# BUILD_DIR; the copy is removed afterwards. Needs dpkg-dev, debhelper,
+# lintian and the Build-Depends of debian/control.
 set -euo pipefail
 
-build=${1:?usage: scripts/check-package.sh BUILD_DIR}
-mkdir -p "$build"
-build=$(cd "$build" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
-tree=$build/package
-out=$tree/out
-maintainer=${VELUNDRA_MAINTAINER:-"Velundra package check <velundra-check@example.org>"}
+out=${1:-$root/build/deb}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+tree=$out/velundra
 
 fail() {
   echo "check-package: $*" >&2
   exit 1
 }
 
+command -v dpkg-buildpackage >/dev/null || fail "dpkg-buildpackage not found (Debian package dpkg-dev)"
 command -v lintian >/dev/null || fail "lintian not found (Debian package lintian)"
 
-(cd "$root" && cmake --preset package -B "$tree" -DVELUNDRA_MAINTAINER="$maintainer" >/dev/null)
-cmake --build "$tree"
-rm -rf "$out"
-(cd "$tree" && cpack -G DEB -B "$out")
+# The tree as git sees it, uncommitted changes included, without build/.
+rm -rf "$tree" "$out"/velundra_* "$out"/velundra-dbgsym_*
+mkdir -p "$tree"
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  (cd "$root" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    tar -c --null -T -) | tar -x -C "$tree"
+else
+  (cd "$root" && tar -c --exclude=./build .) | tar -x -C "$tree"
+fi
+trap 'rm -rf "$tree"' EXIT
 
+(cd "$tree" && dpkg-buildpackage -us -uc -j"${VELUNDRA_JOBS:-$(nproc)}")
+
+changes=("$out"/velundra_*.changes)
+[ -f "${changes[0]}" ] || fail "dpkg-buildpackage made no .changes in $out"
 debs=("$out"/velundra_*.deb)
-[ -f "${debs[0]}" ] || fail "cpack made no velundra_*.deb in $out"
-[ ${#debs[@]} -eq 1 ] || fail "more than one package in $out"
 deb=${debs[0]}
 echo "check-package: $deb"
+sha256sum "$deb"
 
-# Every error, warning and pedantic tag fails; overrides carry their reasons
-# in packaging/debian/lintian-overrides.
 echo "== lintian --pedantic"
-report=$(lintian --pedantic --display-info --fail-on error,warning,pedantic "$deb" 2>&1) || {
-  echo "$report"
+lintian --pedantic --display-info --fail-on error,warning,pedantic "${changes[0]}" ||
   fail "lintian found problems (above)"
-}
-[ -z "$report" ] || echo "$report"
-if echo "$report" | grep -Eq '^[EWP]: '; then fail "lintian reported the tags above"; fi
 
 contents=$(dpkg-deb -c "$deb")
 expect_file() {
@@ -53,27 +58,17 @@ expect_file() {
 expect_file -rwxr-xr-x 'usr/games/velundra'
 expect_file -rw-r--r-- 'usr/share/man/man6/velundra\.6\.gz'
 expect_file -rw-r--r-- 'usr/share/doc/velundra/copyright'
-expect_file -rw-r--r-- 'usr/share/doc/velundra/changelog\.Debian\.gz'
-
-for field in Package Version Architecture Maintainer Description Section Depends; do
-  [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "empty control field $field"
-done
+expect_file -rw-r--r-- 'usr/share/locale/tr/LC_MESSAGES/velundra\.mo'
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
-[ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] || fail "the maintainer is not $maintainer"
-dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "Depends does not name libc6"
+dpkg-deb -f "$deb" Depends | grep -q 'libstdc++6' || fail "Depends does not name libstdc++6"
 
-# What a user would get: a manual page that unpacks, a program that runs.
-unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
+unpacked=$out/unpacked
+rm -rf "$unpacked"
 dpkg-deb -x "$deb" "$unpacked"
-man=$unpacked/usr/share/man/man6/velundra.6.gz
-gzip -t "$man" || fail "the manual page is not a valid gzip file"
-gzip -dc "$man" | head -n 3 | grep -q '^\.TH VELUNDRA 6' || fail "the manual page has no .TH line"
-program=$unpacked/usr/games/velundra
-total=$(printf '523 3 7 2 9 4 75\n' | LC_ALL=C.UTF-8 setsid -w "$program" </dev/stdin | tail -n 1)
-[ "$total" = "Toplam 188 tane bulundu." ] || fail "the packaged program ended with: $total"
-total=$(LC_ALL=C.UTF-8 setsid -w "$program" -q 523 3 7 2 9 4 75 </dev/null | tail -n 1)
-[ "$total" = "Toplam 188 tane bulundu." ] || fail "with its numbers as arguments it ended with: $total"
-"$program" --version | grep -q '^Licence: MIT' || fail "--version does not name the licence"
-
+version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+gzip -dc "$unpacked/usr/share/man/man6/velundra.6.gz" | grep -q "^\.TH VELUNDRA 6 .* \"velundra $version\"" ||
+  fail "the manual page does not name version $version"
+VELUNDRA_PROGRAM=$unpacked/usr/games/velundra VELUNDRA_LOCALEDIR=$unpacked/usr/share/locale \
+  "$root/debian/tests/installed-program"
+rm -rf "$unpacked"
 echo "check-package: ok"

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (preset "fuzz": clang++, libFuzzer, ASan, UBSan) and
-# runs each of them for the given number of seconds, 60 by default, on a
-# scratch copy of its corpus, so that the tree stays as it is. Fails when any
+# runs each of them for the given number of seconds ($VELUNDRA_FUZZ_SECONDS,
+# else 60), on a scratch copy of its corpus, so that the tree stays as it is. Fails when any
 # target finds a crash, a failed property, a leak or a hang; the inputs that
 # did it are kept in build/fuzz/findings/<target>/.
 #
 #   scripts/fuzz.sh [seconds]
 set -euo pipefail
 
-seconds="${1:-60}"
+seconds="${1:-${VELUNDRA_FUZZ_SECONDS:-60}}"
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 [seconds per target, default 60]" >&2
   exit 2
@@ -22,16 +22,16 @@ compiler=()
 if ! command -v clang++ >/dev/null; then
   versioned="$(compgen -c clang++- | grep -E '^clang\+\+-[0-9]+$' | sort -t- -k2 -n | tail -n 1 || true)"
   if [[ -z "$versioned" ]]; then
-    echo "fuzz: needs clang++ and its libFuzzer runtime (Debian: clang libclang-rt-14-dev)" >&2
+    echo "fuzz: needs clang++ and its libFuzzer runtime (Debian: clang and libclang-rt-dev)" >&2
     exit 2
   fi
   compiler=(-DCMAKE_CXX_COMPILER="$versioned")
 fi
 
 cmake --preset fuzz "${compiler[@]}" >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz -j "${VELUNDRA_JOBS:-$(nproc)}"
 
-targets=(number_reader_fuzz key_decoder_fuzz line_editor_fuzz whole_run_fuzz)
+targets=(number_reader_fuzz key_decoder_fuzz line_editor_fuzz whole_run_fuzz command_line_fuzz)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 findings="$root/build/fuzz/findings"

@@ -34,8 +34,10 @@ echo "== system headers only in their system's console"
 # system: POSIX headers belong in src/console/posix/, Windows' in
 # src/console/windows/.
 posix_headers='<(unistd|termios|poll|iconv|fcntl|signal)\.h>|<sys/'
+# The Windows C runtime has a <fcntl.h> of its own (_O_BINARY).
 misplaced=$(grep -rnE "^#include ($posix_headers)" src --include='*.cc' --include='*.h' |
-  grep -v '^src/console/posix/' || true)
+  grep -v '^src/console/posix/' | grep -vE '^src/console/windows/[^:]+:[0-9]+:#include <fcntl\.h>' ||
+  true)
 misplaced+=$(grep -rniE '^#include <windows\.h>' src --include='*.cc' --include='*.h' |
   grep -v '^src/console/windows/' || true)
 if [ -n "$misplaced" ]; then

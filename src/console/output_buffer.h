@@ -44,11 +44,21 @@ class OutputBuffer {
 
   // Queues bytes, writing the buffer out whenever it fills.
   void append(std::string_view bytes);
+  // Room for n <= kCapacity bytes written in place, at the end of what is
+  // queued (which is written out first where it would not fit); commit then
+  // queues the first n of them.
+  char* room(std::size_t n) {
+    if (kCapacity - n_ < n) flush();
+    return buf_ + n_;
+  }
+  void commit(std::size_t n) { n_ += n < kCapacity - n_ ? n : kCapacity - n_; }
   // Writes out everything queued.
   void flush();
   bool empty() const { return n_ == 0; }
 
-  static constexpr std::size_t kCapacity = 16384;
+  // Large enough that a run of a hundred thousand reports makes about a
+  // hundred writes, small enough to stay in the cache it is written from.
+  static constexpr std::size_t kCapacity = 65536;
   static constexpr std::size_t capacity() { return kCapacity; }
 
  private:

@@ -33,6 +33,27 @@ void RunConsole::write(std::string_view text) {
   screens_.write(streams_.utf8 ? text : system_.in_charset(text, converted_));
 }
 
+// A report line goes straight into the output buffer where nothing else must
+// see it: no copy of the screen to keep (output is no terminal), the entry no
+// longer shown twice, and the line starting a row as the screen expects.
+char* RunConsole::line_room(std::size_t n) {
+  line_in_place_ = lines_in_place_ && screen_.at_line_start() && n <= OutputBuffer::kCapacity;
+  return line_in_place_ ? out_.room(n) : Console::line_room(n);
+}
+
+void RunConsole::put_line(std::size_t n) {
+  if (line_in_place_) {
+    out_.commit(n);
+  } else {
+    Console::put_line(n);
+  }
+}
+
+void RunConsole::end_entry() {
+  screens_.end_entry();
+  lines_in_place_ = !copy_;
+}
+
 unsigned RunConsole::lines_fetched() const {
   return streams_.typed_entry ? typed_.lines() : input_.reads();
 }
@@ -44,7 +65,12 @@ ReadResult RunConsole::read_number(std::int32_t& value) {
     screens_.show_given(value);
     return ReadResult::kNumber;
   }
-  screens_.begin_read();  // the prompt shows before the read
+  // A prompt shows before its read (and the row where a typed line begins is
+  // noted) wherever a terminal is involved: typed numbers, or a screen that
+  // waits with a pipe that has nothing yet. From a file or pipe into a file
+  // or pipe nobody watches the prompts: the entry goes out whole, as stdio
+  // buffers such output.
+  if (streams_.in_terminal || streams_.out_terminal) screens_.begin_read();
   const unsigned before = lines_fetched();
   const ReadResult r = numbers_.read(value);
   const bool enter_shown = streams_.in_terminal && lines_fetched() != before;

@@ -106,13 +106,15 @@ class RunConsole final : public Console, private LineTerminal {
   void gotoxy(int column, int row) override { screens_.gotoxy(column, row); }
   void delline() override { screens_.delline(); }
   void write(std::string_view text) override;
+  char* line_room(std::size_t n) override;
+  void put_line(std::size_t n) override;
   ReadResult read_number(std::int32_t& value) override;
   int getch() override;
   void sound(int hz) override { tone_hz_ = hz; }
   void nosound() override { tone_hz_ = 0; }
   void delay(int ms) override;
   std::uint32_t clock_seconds() override { return system_.clock_seconds(); }
-  void end_entry() override { screens_.end_entry(); }
+  void end_entry() override;
   [[noreturn]] void exit(int status) override;
 
   // For the system's waits: the copy of the screen (null where output is no
@@ -144,8 +146,10 @@ class RunConsole final : public Console, private LineTerminal {
   KeyReader keys_;
   KeyPress key_;  // the key whose bytes the line editor is looking at
   int tone_hz_ = 0;
-  InputSource& input_;     // standard input, read as it comes
-  std::string converted_;  // a text in the terminal's charset
+  bool lines_in_place_ = false;  // the entry is over and out_ has no screen copy
+  bool line_in_place_ = false;   // the line of line_room() stands in out_
+  InputSource& input_;           // standard input, read as it comes
+  std::string converted_;        // a text in the terminal's charset
 };
 
 }  // namespace velundra

@@ -1,10 +1,14 @@
 #include "dialogue/command_line.h"
 
+#include <getopt.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 #include "dialogue/entry_ranges.h"
+#include "dialogue/translation.h"
 
 #ifndef VELUNDRA_VERSION
 #error "VELUNDRA_VERSION is set by the build"
@@ -13,28 +17,6 @@
 namespace velundra {
 
 namespace {
-
-constexpr std::string_view kHelp =
-    "Usage: velundra [OPTION]... [NUMBER]...\n"
-    "Solve a number puzzle: reach a three-digit target from five digits and one\n"
-    "larger number in exactly five steps of sum, difference and product.\n"
-    "\n"
-    "The NUMBERs answer the prompts in order, as if typed ahead: the target\n"
-    "(100 to 999), the five digits (1 to 9), the sixth number (25 to 100).\n"
-    "0 draws a number at random; the numbers not given are asked for.\n"
-    "\n"
-    "  -q, --quiet    no click after a report\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and the licence and exit\n"
-    "      --         end of the options (a number may then start with '-')\n"
-    "\n"
-    "Exit status: 0 after the total and after ESC, 1 when standard output\n"
-    "cannot be written, 2 for a wrong command line.\n";
-
-constexpr std::string_view kVersion = "velundra " VELUNDRA_VERSION
-                                      "\n"
-                                      "Copyright (c) 2026 Velundra developers\n"
-                                      "Licence: MIT <https://opensource.org/license/mit>\n";
 
 // Larger than every range: more digits than this do not change the verdict.
 constexpr std::int32_t kTooLarge = 1000000;
@@ -57,89 +39,210 @@ bool parse_number(std::string_view text, std::int32_t& value) {
   return true;
 }
 
-// The number at `index` (0 the target, 1 to 5 the digits, 6 the sixth) is
-// one the entry takes, 0 drawing it; otherwise what it must be.
-std::string_view range_problem(std::size_t index, std::int32_t v) {
-  static constexpr std::string_view kDigits[] = {
-      "digit 1 must be from 0 to 9", "digit 2 must be from 0 to 9", "digit 3 must be from 0 to 9",
-      "digit 4 must be from 0 to 9", "digit 5 must be from 0 to 9"};
-  if (index == 0)
-    return v != 0 && !kTargetRange.holds(v) ? "the target must be 0 or from 100 to 999" : "";
-  if (index <= 5) return v != 0 && !kDigitRange.holds(v) ? kDigits[index - 1] : "";
-  return v != 0 && !kSixthRange.holds(v) ? "the sixth number must be 0 or from 25 to 100" : "";
+// `pattern` (translated) with each "%s" replaced by the next of `parts`, so
+// that a translation may put the quoted argument where its language wants
+// it. Arguments of any length, no buffer to size.
+std::string fill(const char* pattern, std::initializer_list<std::string_view> parts) {
+  std::string out;
+  const std::string_view text(pattern);
+  const auto* part = parts.begin();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && part != parts.end()) {
+      out.append(*part++);
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
 }
 
-// The line on standard error: the problem, put together from its parts, and
-// where to look.
-CommandLine usage_error(std::initializer_list<std::string_view> problem) {
+// The line on standard error: the problem and where to look.
+CommandLine usage_error(const std::string& problem) {
   CommandLine line;
   line.action = CommandLine::Action::kUsageError;
-  line.error = "velundra: ";
-  for (const std::string_view part : problem) line.error.append(part);
-  line.error.append(". Try 'velundra --help'.\n");
+  line.error = "velundra: " + problem + ". " + translate("Try 'velundra --help'.") + "\n";
   return line;
+}
+
+// The number at `index` (0 the target, 1 to 5 the digits, 6 the sixth) is
+// one the entry takes, 0 drawing it; otherwise the error naming it.
+std::optional<CommandLine> range_error(std::size_t index, std::int32_t v, std::string_view text) {
+  if (index == 0) {
+    if (v == 0 || kTargetRange.holds(v)) return std::nullopt;
+    return usage_error(
+        fill(translate("the target must be 0 or from 100 to 999, not '%s'"), {text}));
+  }
+  if (index <= 5) {
+    if (v == 0 || kDigitRange.holds(v)) return std::nullopt;
+    const char digit[] = {static_cast<char>('0' + index), '\0'};
+    return usage_error(fill(translate("digit %s must be from 0 to 9, not '%s'"), {digit, text}));
+  }
+  if (v == 0 || kSixthRange.holds(v)) return std::nullopt;
+  return usage_error(
+      fill(translate("the sixth number must be 0 or from 25 to 100, not '%s'"), {text}));
+}
+
+// One number argument into `options`; the error it makes, if any.
+std::optional<CommandLine> take_number(std::string_view text, RunOptions& options) {
+  std::int32_t value = 0;
+  if (!parse_number(text, value))
+    return usage_error(fill(translate("'%s' is not a number"), {text}));
+  if (options.number_count == RunOptions::kMaxNumbers)
+    return usage_error(fill(translate("too many numbers (seven at most): '%s'"), {text}));
+  if (auto error = range_error(options.number_count, value, text)) return error;
+  options.numbers[options.number_count++] = value;
+  return std::nullopt;
+}
+
+// getopt keeps its place in globals: start it afresh for every parse. 0
+// reinitialises everything in glibc and in the BSDs' getopt_long (macOS,
+// mingw-w64), where it also sets optreset.
+void restart_getopt() {
+  optind = 0;
+  opterr = 0;  // the messages are the program's own
+}
+
+// '-' first: every argument comes back in its place (a non-option as
+// kNumber), so that the first problem from the left decides.
+constexpr char kShortOptions[] = "-qh";
+constexpr int kNumber = 1;
+constexpr int kVersion = 256;
+constexpr option kLongOptions[] = {
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+CommandLine unknown_option(std::string_view option) {
+  return usage_error(fill(translate("unknown option '%s'"), {option}));
+}
+
+// What getopt_long refused: a long option is named by the whole argument as
+// given (--bogus, --quiet=yes), a short one by its letter.
+CommandLine refused_option(std::string_view argument, int letter) {
+  if (argument.starts_with("--") || letter == 0 || letter == kVersion)
+    return unknown_option(argument);
+  const char option[] = {'-', static_cast<char>(letter), '\0'};
+  return unknown_option(option);
+}
+
+// An argument that is no option, read in its place.
+std::optional<CommandLine> take_argument(std::string_view text, CommandLineSyntax syntax,
+                                         RunOptions& options) {
+  if (syntax.slash_help && text == "/?") {
+    CommandLine line;
+    line.action = CommandLine::Action::kHelp;
+    return line;
+  }
+  // A lone "-" is no number and, before "--", names no option.
+  if (text == "-") return unknown_option(text);
+  return take_number(text, options);
 }
 
 }  // namespace
 
-CommandLine parse_command_line(std::span<const char* const> arguments) {
+CommandLine parse_command_line(std::span<const char* const> arguments, CommandLineSyntax syntax) {
   CommandLine line;
-  RunOptions& options = line.options;
-  bool options_ended = false;
-  for (const char* argument : arguments) {
-    const std::string_view text(argument);
-    if (!options_ended && text.starts_with('-')) {
-      if (text == "--") {
-        options_ended = true;
-      } else if (text == "-q" || text == "--quiet") {
-        options.quiet = true;
-      } else if (text == "-h" || text == "--help") {
+  // getopt_long takes main's argv: the program's name first, the list ended
+  // by a null pointer. It reads the strings and never writes them.
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 2);
+  argv.push_back(const_cast<char*>("velundra"));
+  for (const char* argument : arguments) argv.push_back(const_cast<char*>(argument));
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(argv.size() - 1);
+
+  restart_getopt();
+  for (;;) {
+    // Where the argument being read stands: getopt moves on past it once its
+    // last letter is read.
+    const int at = optind == 0 ? 1 : optind;
+    const int c = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'q':
+        line.options.quiet = true;
+        break;
+      case 'h':
         line.action = CommandLine::Action::kHelp;
         return line;
-      } else if (text == "--version") {
+      case kVersion:
         line.action = CommandLine::Action::kVersion;
         return line;
-      } else {
-        return usage_error({"unknown option '", text, "'"});
-      }
-      continue;
+      case kNumber:
+        if (auto answer = take_argument(optarg, syntax, line.options)) return *answer;
+        break;
+      default:
+        return refused_option(at < argc ? argv[static_cast<std::size_t>(at)] : "", optopt);
     }
-    std::int32_t value = 0;
-    if (!parse_number(text, value)) return usage_error({"'", text, "' is not a number"});
-    if (options.number_count == RunOptions::kMaxNumbers)
-      return usage_error({"too many numbers (seven at most): '", text, "'"});
-    const std::string_view problem = range_problem(options.number_count, value);
-    if (!problem.empty()) return usage_error({problem, ", not '", text, "'"});
-    options.numbers[options.number_count++] = value;
   }
+  // After "--": numbers only.
+  for (int i = optind; i < argc; ++i)
+    if (auto error = take_number(argv[static_cast<std::size_t>(i)], line.options)) return *error;
   return line;
 }
 
-std::string_view help_text() { return kHelp; }
-std::string_view version_text() { return kVersion; }
+std::string help_text() {
+  return translate(
+      "Usage: velundra [OPTION]... [NUMBER]...\n"
+      "Solve a number puzzle: reach a three-digit target from five digits and one\n"
+      "larger number in exactly five steps of sum, difference and product.\n"
+      "\n"
+      "The NUMBERs answer the prompts in order, as if typed ahead: the target\n"
+      "(100 to 999), the five digits (1 to 9), the sixth number (25 to 100).\n"
+      "0 draws a number at random; the numbers not given are asked for.\n"
+      "\n"
+      "  -q, --quiet    no click after a report\n"
+      "  -h, --help     show this help and exit\n"
+      "      --version  show the version and the licence and exit\n"
+      "      --         end of the options (a number may then start with '-')\n"
+      "\n"
+      "Exit status: 0 after the total and after ESC, 1 when standard output\n"
+      "cannot be written, 2 for a wrong command line.\n");
+}
+
+std::string version_text() {
+  std::string text = "velundra " VELUNDRA_VERSION "\nCopyright (C) 2026 Velundra developers\n";
+  text += translate("Licence: MIT <https://opensource.org/license/mit>.\n");
+  text += translate(
+      "This is free software: you are free to change and redistribute it.\n"
+      "There is NO WARRANTY, to the extent permitted by law.\n");
+  return text;
+}
 
 namespace {
 
-int print(std::FILE* stream, std::string_view text, int status) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  if (std::fflush(stream) == 0 && written) return status;
-  if (stream != stderr) std::fputs("velundra: cannot write standard output\n", stderr);
+int print_out(std::string_view text, bool quiet_closed_pipe) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) == 0 && written) return 0;
+  // Where SIGPIPE is ignored EPIPE is a failure like any other; where there
+  // is no SIGPIPE (Windows) a reader that left is no fault to report.
+  if (!(quiet_closed_pipe && (errno == EPIPE || errno == EINVAL)))
+    std::fputs(translate("velundra: cannot write standard output\n"), stderr);
   return 1;
 }
 
 }  // namespace
 
-std::optional<int> answer_command_line(int argc, char** argv, RunOptions& options) {
+std::optional<int> answer_command_line(int argc, char** argv, RunOptions& options,
+                                       AnswerStyle style) {
+  use_user_language(style.codeset);
   const char* const* first = argv + (argc > 0 ? 1 : 0);
   const std::span<const char* const> arguments(first, argc > 0 ? argc - 1 : 0);
-  const CommandLine line = parse_command_line(arguments);
+  const CommandLine line = parse_command_line(arguments, style.syntax);
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      return print(stdout, help_text(), 0);
+      return print_out(help_text(), style.quiet_closed_pipe);
     case CommandLine::Action::kVersion:
-      return print(stdout, version_text(), 0);
+      return print_out(version_text(), style.quiet_closed_pipe);
     case CommandLine::Action::kUsageError:
-      return print(stderr, line.error, CommandLine::kUsageStatus);
+      // The status says what went wrong even when the message cannot go.
+      std::fwrite(line.error.data(), 1, line.error.size(), stderr);
+      std::fflush(stderr);
+      return CommandLine::kUsageStatus;
     case CommandLine::Action::kRun:
       break;
   }

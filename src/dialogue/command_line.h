@@ -1,7 +1,10 @@
 // The command line: velundra [OPTION]... [NUMBER]...
-// Parsed by hand, so that POSIX and Windows share one parser.
+// Read with getopt_long, as GNU tools read theirs (the C library's on POSIX,
+// mingw-w64's on Windows): short options bundle (-qh), a long option may be
+// shortened while it stays unambiguous (--vers).
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,18 +29,37 @@ struct CommandLine {
   std::string error;
 };
 
+// How a system spells its command lines beyond what getopt_long reads.
+struct CommandLineSyntax {
+  bool slash_help = false;  // "/?" asks for the help, as on Windows
+};
+
 // The arguments after the program's name. Read from left to right: the first
 // --help, --version or problem decides; options and numbers may be mixed;
-// after "--" every argument is a number.
-CommandLine parse_command_line(std::span<const char* const> arguments);
+// after "--" every argument is a number. May be called any number of times.
+CommandLine parse_command_line(std::span<const char* const> arguments,
+                               CommandLineSyntax syntax = {});
 
-std::string_view help_text();
-std::string_view version_text();
+// In the user's language (translation.h); help_text() ends in a line break.
+std::string help_text();
+std::string version_text();
+
+// How main answers --help, --version and usage errors on its system.
+struct AnswerStyle {
+  CommandLineSyntax syntax;
+  // A reader that went away (a closed pipe) ends the answer quietly, with
+  // status 1: where there is no SIGPIPE to do it (Windows).
+  bool quiet_closed_pipe = false;
+  // The charset the translated texts are written in (translation.h).
+  const char* codeset = "UTF-8";
+};
 
 // What main does before there is a console: reads main's arguments and, for
 // --help, --version or a usage error, prints the text (and nothing else) and
-// gives the exit status; a text that cannot be written makes it 1. Nothing
-// when the dialogue is to run with `options`.
-std::optional<int> answer_command_line(int argc, char** argv, RunOptions& options);
+// gives the exit status. Help or version that cannot be written makes it 1,
+// with a message on standard error; a usage error is 2 whatever becomes of
+// its message. Nothing when the dialogue is to run with `options`.
+std::optional<int> answer_command_line(int argc, char** argv, RunOptions& options,
+                                       AnswerStyle style = {});
 
 }  // namespace velundra

@@ -1,14 +1,14 @@
 #include "search/report.h"
 
 #include <cstring>
-#include <string_view>
 
+#include "shared/arith.h"
 #include "shared/console.h"
 #include "shared/decimal.h"
 #include "shared/line.h"
 #include "shared/pc_keys.h"
 #include "shared/state.h"
-#include "solution_text/decoder.h"
+#include "solution_text/step_text.h"
 
 namespace velundra {
 
@@ -19,28 +19,27 @@ constexpr std::size_t kLabelSize = 12;
 constexpr char kLabel[3][kLabelSize + 1] = {", (+)islem: ", ", (-)islem: ", ", (*)islem: "};
 
 // "komb.:", a signed 32-bit number and the label take at most 6 + 11 + 12
-// characters; then the operation text and the line break.
+// characters.
 constexpr std::size_t kHeadRoom = 32;
 static_assert(kNumberHeadSize + kMaxDecimal + kLabelSize <= kHeadRoom);
 
-// Every reported text is shorter than one fixed-size copy, which needs no
-// measuring; a longer one is copied as long as it is.
-constexpr std::size_t kShortText = 64;
-static_assert(kShortText <= kIslemstrSize);
+// The steps above the last are at most four of kStepTextMax characters: they
+// are copied whole in one fixed-size copy, which needs no measuring.
+constexpr std::size_t kStepsCopy = 80;
+static_assert(4 * kStepTextMax <= kStepsCopy && kStepsCopy <= kStepsSoFarRoom);
+static_assert(3 * kStepTextMax + kStepTextRoom <= kStepsSoFarRoom);
 
-char* put_text(char* to, std::size_t len) {
-  if (len < kShortText)
-    std::memcpy(to, islemstr, kShortText);
-  else
-    std::memcpy(to, islemstr, len);
-  return to + len;
-}
+// The line: the head, the steps copied, the last step formed in place and
+// the line break.
+constexpr std::size_t kLineRoom = kHeadRoom + kStepsCopy + kStepTextRoom + 1;
+static_assert(kLineRoom <= Console::kLineRoom);
 }  // namespace
 
-void report(int o) {
+template <int O>
+void report(const char* steps, std::size_t n, std::int32_t a, std::int32_t b) {
   Console& out = console();
-  // The whole report line is put together first and written in one piece.
-  char line[kHeadRoom + kIslemstrSize];
+  // The line is formed where the console keeps it for writing, in one piece.
+  char* const line = out.line_room(kLineRoom);
   std::memcpy(line, kNumberHead, kNumberHeadSize);
   char* p = line + kNumberHeadSize;
   if (l < 0) {
@@ -49,12 +48,13 @@ void report(int o) {
   } else {
     p = put_decimal(p, static_cast<std::uint32_t>(l));
   }
-  std::memcpy(p, kLabel[o], kLabelSize);
+  std::memcpy(p, kLabel[O], kLabelSize);
   p += kLabelSize;
-  p = put_text(p, decode_operation_text(l, sayi));
+  std::memcpy(p, steps, kStepsCopy);
+  p += n < 4 * kStepTextMax ? n : 4 * kStepTextMax;
+  p += write_step_text(p, a, b, kOpChar[O]);
   *p++ = '\n';
-  out.write(std::string_view(line, static_cast<std::size_t>(p - line)));
-  islemstr[0] = '\0';
+  out.put_line(static_cast<std::size_t>(p - line));
 
   ++l2;
   tik();
@@ -65,5 +65,9 @@ void report(int o) {
     out.exit(0);
   }
 }
+
+template void report<0>(const char*, std::size_t, std::int32_t, std::int32_t);
+template void report<1>(const char*, std::size_t, std::int32_t, std::int32_t);
+template void report<2>(const char*, std::size_t, std::int32_t, std::int32_t);
 
 }  // namespace velundra

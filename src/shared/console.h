@@ -3,6 +3,7 @@
 // fills it for a real run; tests fill it with a double.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -26,6 +27,21 @@ class Console {
   // Writes UTF-8 text at the cursor; '\n' goes to column 1 of the next row.
   virtual void write(std::string_view text) = 0;
 
+  // A whole line of ASCII, its line break last, formed in place: line_room
+  // gives room for up to n <= kLineRoom bytes, then put_line takes how many
+  // of them were written (at most n), as write() of those bytes would. By
+  // default the room is a buffer of the console's own; a console whose
+  // output buffer can take the line gives room there, so that the line is
+  // formed where it goes out.
+  static constexpr std::size_t kLineRoom = 160;
+  virtual char* line_room(std::size_t n) {
+    (void)n;
+    return line_;
+  }
+  virtual void put_line(std::size_t n) {
+    write(std::string_view(line_, n < kLineRoom ? n : kLineRoom));
+  }
+
   // The next signed decimal number on standard input, as scanf("%ld") reads it.
   virtual ReadResult read_number(std::int32_t& value) = 0;
 
@@ -48,6 +64,9 @@ class Console {
   // Writes what is pending, leaves the terminal as it was found and ends the
   // program with the status.
   [[noreturn]] virtual void exit(int status) = 0;
+
+ private:
+  char line_[kLineRoom] = {};
 };
 
 // The console that the program's routines use; set once at start-up.

@@ -36,6 +36,16 @@ inline constexpr int calculations_below(int n) {
 inline constexpr int kCalculations = calculations_below(6);
 static_assert(kCalculations == 656100);
 
+// The positions that a pair leaves untouched, in their order.
+template <int N>
+constexpr std::array<int, N - 2> untouched(PositionPair pair) {
+  std::array<int, N - 2> rest{};
+  std::size_t k = 0;
+  for (int m = 0; m < N; ++m)
+    if (m != pair.i && m != pair.j) rest[k++] = m;
+  return rest;
+}
+
 // The list for the next level: the new value first, then the untouched values
 // in the order in which they stood.
 template <int N>

@@ -48,6 +48,10 @@ TEST(CommandLineRun, OptionsAndNumbersInRange) {
       {"upper edges", {"999", "9", "9", "9", "9", "9", "100"}, false, {999, 9, 9, 9, 9, 9, 100}},
       {"a plus sign and leading zeros", {"+523", "03"}, false, {523, 3}},
       {"-0 after -- is 0", {"--", "-0"}, false, {0}},
+      {"a long option shortened", {"--qui", "523"}, true, {523}},
+      {"the shortest unambiguous form", {"--q"}, true, {}},
+      {"short options bundled", {"-qq", "523"}, true, {523}},
+      {"a lone '--' after numbers", {"523", "3", "--", "7"}, false, {523, 3, 7}},
   };
   for (const RunCase& c : cases) {
     const CommandLine line = parse(c.arguments);
@@ -76,8 +80,49 @@ TEST(CommandLineAction, HelpAndVersionDecideWhereTheyStand) {
       {"help before a fault is still help", {"--help", "--bogus", "5000"}, Action::kHelp},
       {"a fault before help is the fault", {"--bogus", "--help"}, Action::kUsageError},
       {"after -- help is no option", {"--", "--help"}, Action::kUsageError},
+      {"bundled: quiet, then help", {"-qh"}, Action::kHelp},
+      {"bundled: help first", {"-hq"}, Action::kHelp},
+      {"bundled help before a bad letter", {"-hx"}, Action::kHelp},
+      {"a bad letter before help", {"-xh"}, Action::kUsageError},
+      {"--help shortened", {"--hel"}, Action::kHelp},
+      {"--help shortened to --h", {"--h"}, Action::kHelp},
+      {"--version shortened", {"--vers"}, Action::kVersion},
+      {"--version shortened to --v", {"--v"}, Action::kVersion},
+      {"/? is no help on POSIX", {"/?"}, Action::kUsageError},
   };
   for (const ActionCase& c : cases) EXPECT_EQ(parse(c.arguments).action, c.action) << c.what;
+}
+
+TEST(CommandLineAction, SlashQuestionMarkIsHelpWhereTheSystemSaysSo) {
+  const CommandLineSyntax windows{.slash_help = true};
+  const auto parse_windows = [&](std::vector<const char*> arguments) {
+    return parse_command_line(std::span<const char* const>(arguments.data(), arguments.size()),
+                              windows);
+  };
+  EXPECT_EQ(parse_windows({"/?"}).action, Action::kHelp);
+  EXPECT_EQ(parse_windows({"-q", "523", "/?"}).action, Action::kHelp);
+  EXPECT_EQ(parse_windows({"--", "/?"}).action, Action::kUsageError) << "after -- a number";
+  EXPECT_EQ(parse_windows({"/?x"}).action, Action::kUsageError);
+  EXPECT_EQ(parse_windows({"523"}).options.number_count, 1u);
+}
+
+// getopt keeps its place between calls: each parse starts afresh, also after
+// one that stopped inside a bundle or before the end.
+TEST(CommandLineAction, EachParseStartsAfresh) {
+  const std::vector<std::vector<const char*>> lines = {
+      {"-qx", "523"}, {"-q", "--help", "523"}, {"523", "-qh"}, {"5000", "-q"}, {"-xq"}, {}};
+  std::vector<CommandLine> first;
+  for (const auto& arguments : lines) first.push_back(parse(arguments));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const CommandLine again = parse(lines[i]);
+    EXPECT_EQ(again.action, first[i].action) << i;
+    EXPECT_EQ(again.error, first[i].error) << i;
+    EXPECT_EQ(again.options.quiet, first[i].options.quiet) << i;
+    EXPECT_EQ(again.options.number_count, first[i].options.number_count) << i;
+  }
+  EXPECT_FALSE(parse({}).options.quiet) << "no quiet left over from an earlier parse";
+  EXPECT_EQ(parse({"-x"}).error, error_line("unknown option '-x'"))
+      << "after a parse that stopped inside a bundle";
 }
 
 struct ErrorCase {
@@ -89,9 +134,14 @@ TEST(CommandLineError, OneLineNamingTheProblem) {
   const ErrorCase cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"-x"}, "unknown option '-x'"},
-      {{"-qh"}, "unknown option '-qh'"},
+      {{"-qx"}, "unknown option '-x'"},
+      {{"-q5"}, "unknown option '-5'"},
       {{"--quiet=yes"}, "unknown option '--quiet=yes'"},
-      {{"--hel"}, "unknown option '--hel'"},
+      {{"--help=yes"}, "unknown option '--help=yes'"},
+      {{"--vers=1"}, "unknown option '--vers=1'"},
+      {{"--helpme"}, "unknown option '--helpme'"},
+      {{"---help"}, "unknown option '---help'"},
+      {{"/?"}, "'/?' is not a number"},
       {{"-"}, "unknown option '-'"},
       {{"-5"}, "unknown option '-5'"},
       {{"--", "-5"}, "the target must be 0 or from 100 to 999, not '-5'"},
@@ -130,6 +180,11 @@ TEST(CommandLineTexts, HelpNamesEveryOptionVersionTheLicence) {
   const std::string version(version_text());
   EXPECT_TRUE(version.starts_with("velundra " VELUNDRA_VERSION "\n")) << version;
   EXPECT_NE(version.find("MIT"), std::string::npos) << version;
+  // As GNU tools print it: copyright, licence, and no warranty.
+  for (const char* line : {"\nCopyright (C) 2026 Velundra developers\n",
+                           "\nThis is free software: you are free to change and redistribute it.\n",
+                           "\nThere is NO WARRANTY, to the extent permitted by law.\n"})
+    EXPECT_NE(version.find(line), std::string::npos) << line;
   for (const std::string& text : {help, version}) {
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)

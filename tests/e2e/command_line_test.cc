@@ -3,6 +3,8 @@
 #include "dialogue/command_line.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <optional>
@@ -59,7 +61,14 @@ TEST(CommandLineWithoutTerminal, OutputErrorAndStatusOfEachCommandLine) {
       {{"997", "1", "1", "1", "1", "1", "25"}, "", Out::kRun, "", 0, {997, 1, 1, 1, 1, 1, 25}},
       {{"523", "3"}, "7 2 9 4 75\n", Out::kRun, "", 0},
       {{"--", "+523", "3", "7", "2", "9", "4", "75"}, "", Out::kRun, "", 0},
+      {{"-qh"}, "", Out::kHelp, "", 0},
+      {{"--hel"}, "", Out::kHelp, "", 0},
+      {{"--vers"}, "", Out::kVersion, "", 0},
+      {{"--qui", "523", "3", "7", "2", "9", "4", "75"}, "", Out::kRun, "", 0},
       {{"--bogus"}, seven.c_str(), Out::kNothing, usage_error("unknown option '--bogus'"), 2},
+      {{"-qx"}, "", Out::kNothing, usage_error("unknown option '-x'"), 2},
+      {{"--help=yes"}, "", Out::kNothing, usage_error("unknown option '--help=yes'"), 2},
+      {{"/?"}, "", Out::kNothing, usage_error("'/?' is not a number"), 2},
       {{"-x"}, "", Out::kNothing, usage_error("unknown option '-x'"), 2},
       {{"--bogus", "--help"}, "", Out::kNothing, usage_error("unknown option '--bogus'"), 2},
       {{"-5"}, "", Out::kNothing, usage_error("unknown option '-5'"), 2},
@@ -184,6 +193,90 @@ TEST(CommandLineWithoutTerminal, HelpThatCannotBeWrittenFails) {
   EXPECT_EQ(result.status->code, 1);
   EXPECT_EQ(result.err, "velundra: cannot write standard output\n");
 }
+
+// As every filter ends when its reader has gone away: by SIGPIPE.
+TEST(CommandLineWithoutTerminal, HelpIntoAClosedPipeEndsBySigpipe) {
+  PipeRun run;
+  run.arguments = {"--help"};
+  run.stdout_kind = Stream::kBrokenPipe;
+  const PipeResult result = run_without_terminal(run);
+  ASSERT_TRUE(result.status);
+  EXPECT_TRUE(result.status->signaled) << result.status->describe();
+  EXPECT_EQ(result.status->signal, SIGPIPE);
+  EXPECT_EQ(result.err, "");
+}
+
+// The status tells a script what went wrong even where the message is lost.
+TEST(CommandLineWithoutTerminal, UsageErrorIsTwoWhateverBecomesOfItsMessage) {
+  for (const Stream err : {Stream::kClosed, Stream::kDevFull}) {
+    PipeRun run;
+    run.arguments = {"--bogus"};
+    run.stderr_kind = err;
+    const PipeResult result = run_without_terminal(run);
+    ASSERT_TRUE(result.status);
+    EXPECT_TRUE(result.status->exited) << result.status->describe();
+    EXPECT_EQ(result.status->code, CommandLine::kUsageStatus)
+        << (err == Stream::kClosed ? "2>&-" : "2>/dev/full");
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+#ifdef VELUNDRA_LOCALE_BUILD_DIR
+// The help, the notes of --version and the usage errors speak the user's
+// language; the puzzle's own texts are the same in every locale.
+TEST(CommandLineTranslations, TurkishUnderATurkishLocaleEnglishElsewhere) {
+  const locale_t turkish_locale = newlocale(LC_ALL_MASK, "tr_TR.UTF-8", nullptr);
+  if (turkish_locale == nullptr)
+    GTEST_SKIP() << "no tr_TR.UTF-8 locale here (Debian: locales, then locale-gen)";
+  freelocale(turkish_locale);
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* english;  // a line of the text in other locales
+    const char* turkish;  // the same line under tr_TR.UTF-8
+  };
+  const Case cases[] = {
+      {{"--help"}, "Usage: velundra [OPTION]... [NUMBER]...", "Kullanım: velundra [SEÇENEK]..."},
+      {{"--version"},
+       "There is NO WARRANTY, to the extent permitted by law.",
+       "Yasaların izin verdiği ölçüde HİÇBİR GARANTİSİ YOKTUR."},
+      {{"5000"},
+       "velundra: the target must be 0 or from 100 to 999, not '5000'.",
+       "velundra: hedef sayı 0 ya da 100 ile 999 arasında olmalı, '5000' değil."},
+      {{"--bogus"}, "Try 'velundra --help'.", "Yardım için: 'velundra --help'."},
+  };
+  const std::string catalogue = std::string("VELUNDRA_LOCALEDIR=") + VELUNDRA_LOCALE_BUILD_DIR;
+  for (const Case& c : cases) {
+    for (const char* locale : {"tr_TR.UTF-8", "C.UTF-8", "en_US.UTF-8"}) {
+      SCOPED_TRACE(std::string(locale) + ": velundra " + joined(c.arguments));
+      PipeRun run;
+      run.arguments = c.arguments;
+      run.environment = {catalogue, std::string("LC_ALL=") + locale};
+      const PipeResult result = run_without_terminal(run);
+      ASSERT_TRUE(result.status);
+      const std::string text = result.out + result.err;
+      const bool turkish = std::string(locale) == "tr_TR.UTF-8";
+      EXPECT_NE(text.find(turkish ? c.turkish : c.english), std::string::npos) << text;
+      EXPECT_EQ(text.find(turkish ? c.english : c.turkish), std::string::npos) << text;
+    }
+  }
+  // Every line of a run, byte for byte, whatever the messages' language.
+  std::string transcript;
+  for (const char* locale : {"C.UTF-8", "tr_TR.UTF-8"}) {
+    PipeRun run;
+    run.arguments = {"523", "3", "7", "2", "9", "4", "75"};
+    run.environment = {catalogue, std::string("LC_ALL=") + locale};
+    const PipeResult result = run_without_terminal(run);
+    ASSERT_TRUE(result.status && result.status->success()) << result.err;
+    if (transcript.empty()) {
+      transcript = result.out;
+      EXPECT_EQ(reports_in(split_lines(transcript)).size(),
+                static_cast<std::size_t>(kTypicalReports));
+    } else {
+      EXPECT_EQ(result.out, transcript) << locale;
+    }
+  }
+}
+#endif
 
 // At a terminal the numbers stand on their rows as if typed, and --quiet
 // leaves out every click.

@@ -87,14 +87,27 @@ PipeResult run_without_terminal(const PipeRun& run) {
     if (run.stdout_kind == Stream::kFile) stdout_fd = open(out_file->path().c_str(), O_WRONLY);
     if (run.stdout_kind == Stream::kDevNull || run.stdout_kind == Stream::kDevFull)
       stdout_fd = open_device(run.stdout_kind, O_WRONLY);
+    if (run.stdout_kind == Stream::kBrokenPipe) {
+      int broken[2];
+      if (pipe(broken) == 0) {
+        close(broken[0]);
+        stdout_fd = broken[1];
+      }
+    }
     dup2(stdin_fd, STDIN_FILENO);
     dup2(stdout_fd, STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
+    if (run.stderr_kind == Stream::kDevFull) {
+      dup2(open_device(Stream::kDevFull, O_WRONLY), STDERR_FILENO);
+    } else if (run.stderr_kind == Stream::kClosed) {
+      close(STDERR_FILENO);
+    } else {
+      dup2(err[1], STDERR_FILENO);
+    }
     if (run.nonblocking_stdout)
       fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
       if (fd > STDERR_FILENO) close(fd);
-    exec_program(run.arguments, {}, run.ignored_signals);
+    exec_program(run.arguments, run.environment, run.ignored_signals);
   }
 
   PipeResult result;

@@ -12,10 +12,12 @@
 namespace velundra::e2e {
 
 enum class Stream {
-  kPipe,     // a pipe to or from the test
-  kFile,     // a regular file (input written to it first, output read back)
-  kDevNull,  // /dev/null
-  kDevFull,  // /dev/full: every write fails with ENOSPC
+  kPipe,        // a pipe to or from the test
+  kFile,        // a regular file (input written to it first, output read back)
+  kDevNull,     // /dev/null
+  kDevFull,     // /dev/full: every write fails with ENOSPC
+  kClosed,      // not open at all (2>&-)
+  kBrokenPipe,  // for output: a pipe whose reader has gone away
 };
 
 struct PipeRun {
@@ -23,6 +25,9 @@ struct PipeRun {
   std::string input;
   Stream stdin_kind = Stream::kPipe;
   Stream stdout_kind = Stream::kPipe;
+  Stream stderr_kind = Stream::kPipe;  // a pipe, /dev/full or closed
+  // Changes to the program's environment, as exec_program takes them.
+  std::vector<std::string> environment;
   // The test stops reading standard output and closes the pipe after this
   // many bytes.
   std::optional<std::size_t> close_stdout_after;

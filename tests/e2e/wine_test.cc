@@ -11,8 +11,10 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "dialogue/command_line.h"
 #include "e2e/entry_steps.h"
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
@@ -96,6 +98,43 @@ INSTANTIATE_TEST_SUITE_P(
         NoConsoleCase{"TurkishLettersTyped", "1000\nş\n523 3 7 2 9 4\n200\nğü\n75\n"},
         NoConsoleCase{"NumbersOnTheCommandLine", "9 4 75\n", {"-q", "523", "3", "7", "2"}}),
     testing::ParamName());
+
+// The command line's answers as on Windows: /? is the help, LF line ends as
+// in the transcript, and a reader that went away ends the help quietly.
+TEST(NoConsoleCommandLine, HelpVersionAndAClosedPipe) {
+  SKIP_WITHOUT_WINDOWS_BUILD();
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"/?"}, {"--help"}, {"-qh"}, {"--vers"}}) {
+    PipeRun run;
+    run.arguments = arguments;
+    const PipeResult r = run_without_terminal(run);
+    ASSERT_TRUE(r.status);
+    EXPECT_TRUE(r.status->success()) << arguments[0] << ": " << r.status->describe() << r.err;
+    EXPECT_EQ(r.out, arguments[0] == "--vers" ? version_text() : help_text()) << arguments[0];
+  }
+  // mingw-w64's getopt_long refuses what glibc's refuses, in the same words.
+  const std::pair<const char*, const char*> refused[] = {
+      {"--quiet=yes", "unknown option '--quiet=yes'"},
+      {"-qx", "unknown option '-x'"},
+      {"-", "unknown option '-'"},
+      {"5000", "the target must be 0 or from 100 to 999, not '5000'"}};
+  for (const auto& [argument, problem] : refused) {
+    PipeRun run;
+    run.arguments = {argument};
+    const PipeResult r = run_without_terminal(run);
+    ASSERT_TRUE(r.status);
+    EXPECT_EQ(r.status->code, 2) << argument;
+    EXPECT_EQ(r.err, std::string("velundra: ") + problem + ". Try 'velundra --help'.\n");
+  }
+  PipeRun closed;
+  closed.arguments = {"--help"};
+  closed.stdout_kind = Stream::kBrokenPipe;
+  const PipeResult r = run_without_terminal(closed);
+  ASSERT_TRUE(r.status);
+  EXPECT_TRUE(r.status->exited) << r.status->describe();
+  EXPECT_EQ(r.status->code, 1);
+  EXPECT_EQ(r.err, "");
+}
 
 // The console under wine on a pseudo-terminal. Wine puts the terminal into
 // raw mode only when the program first reads from its console, a moment

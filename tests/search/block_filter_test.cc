@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 
 #include "search/filter_form_param.h"
@@ -72,6 +73,28 @@ TEST_P(BlockFilterForm, AgreesWithTheMeaning) {
   });
 }
 
+TEST_P(BlockFilterForm, EveryLaneTakesItsOwnList) {
+  // Whole blocks of different lists, as many as the search hands over, so
+  // that a lane reading another lane's values, or a result landing in the
+  // wrong list, shows.
+  constexpr int kCount = 1350;
+  auto lists = std::make_unique<ListsOfFour>();
+  std::int32_t target = 0;
+  int filled = 0;
+  for_random_lists([&](int round, const std::int32_t(&v)[4], std::int32_t t) {
+    if (filled == 0) target = t;
+    for (int k = 0; k < 4; ++k) lists->v[k][filled] = v[k];
+    if (++filled < kCount) return;
+    filled = 0;
+    std::uint32_t hits[kListsOfFour];
+    level3_hits(*lists, kCount, target, hits);
+    for (int n = 0; n < kCount; ++n) {
+      const std::int32_t one[4] = {lists->v[0][n], lists->v[1][n], lists->v[2][n], lists->v[3][n]};
+      ASSERT_EQ(hits[n], level3_hits_scalar(one, target)) << "round " << round << ", list " << n;
+    }
+  });
+}
+
 TEST_P(BlockFilterForm, NegativeTargetsAreExactToo) {
   // No difference is negative, so |x - y| must not match -t where x - y is t.
   const std::int32_t v[4] = {1, 2, 3, 4};
@@ -86,8 +109,10 @@ INSTANTIATE_TEST_SUITE_P(Forms, BlockFilterForm, kFilterForms, filter_form_name)
 
 TEST(BlockFilter, ARunStartsWithTheWidestFormAvailable) {
   // The fixture above puts back the form it found; nothing else changes it.
-  EXPECT_EQ(filter_form_in_use(),
-            filter_form_available(FilterForm::kWide) ? FilterForm::kWide : FilterForm::kBaseline);
+  const FilterForm widest = filter_form_available(FilterForm::kWidest) ? FilterForm::kWidest
+                            : filter_form_available(FilterForm::kWide) ? FilterForm::kWide
+                                                                       : FilterForm::kBaseline;
+  EXPECT_EQ(filter_form_in_use(), widest);
   EXPECT_TRUE(filter_form_available(FilterForm::kBaseline));
 }
 

@@ -11,9 +11,19 @@
 
 namespace velundra {
 
-inline void PrintTo(FilterForm form, std::ostream* os) {
-  *os << (form == FilterForm::kWide ? "wide" : "baseline");
+inline std::string filter_form_label(FilterForm form) {
+  switch (form) {
+    case FilterForm::kBaseline:
+      return "Baseline";
+    case FilterForm::kWide:
+      return "Wide";
+    case FilterForm::kWidest:
+      return "Widest";
+  }
+  return "Unknown";
 }
+
+inline void PrintTo(FilterForm form, std::ostream* os) { *os << filter_form_label(form); }
 
 class EachFilterForm : public ::testing::TestWithParam<FilterForm> {
  protected:
@@ -26,10 +36,11 @@ class EachFilterForm : public ::testing::TestWithParam<FilterForm> {
   FilterForm before_ = filter_form_in_use();
 };
 
-inline const auto kFilterForms = ::testing::Values(FilterForm::kBaseline, FilterForm::kWide);
+inline const auto kFilterForms =
+    ::testing::Values(FilterForm::kBaseline, FilterForm::kWide, FilterForm::kWidest);
 
 inline std::string filter_form_name(const ::testing::TestParamInfo<FilterForm>& info) {
-  return info.param == FilterForm::kWide ? "Wide" : "Baseline";
+  return filter_form_label(info.param);
 }
 
 }  // namespace velundra

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstddef>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -123,10 +124,33 @@ bool holds_the_texts(iconv_t cd) {
          std::string_view(out).substr(0, kProbeAscii.size()) == kProbeAscii;
 }
 
+// The locale's name as setlocale(LC_CTYPE, "") would take it.
+std::string_view ctype_locale_name() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return {};
+}
+
 }  // namespace
 
+// Deciding these without loading the locale spares reading and sorting the
+// system's locale aliases at every start.
+bool Charset::name_says_utf8(std::string_view name) {
+  if (name.empty() || name == "C" || name == "POSIX") return true;
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = name.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  return is_utf8_name(codeset);
+}
+
 Charset Charset::from_locale() {
-  // Only the codeset is wanted here; the program's own LC_CTYPE stays as it was.
+  if (name_says_utf8(ctype_locale_name())) return Charset("UTF-8");
+  // Only the codeset is wanted here: the locale is loaded once, and the
+  // program's own LC_CTYPE put back. (newlocale would leave it alone, but
+  // glibc's loses memory when LOCPATH is set.)
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string saved = current != nullptr ? current : "C";
   std::string codeset;

@@ -14,8 +14,14 @@ namespace velundra {
 class Charset {
  public:
   // The charset of the terminal as the locale names it (LC_ALL, LC_CTYPE,
-  // LANG). Leaves the program's own LC_CTYPE as it found it.
+  // LANG): UTF-8 straight from a name that says so (or names the C locale),
+  // the locale's codeset otherwise. Leaves the program's own LC_CTYPE as it
+  // found it.
   static Charset from_locale();
+  // Whether a locale's name alone says the texts go out as UTF-8: a codeset
+  // part that names UTF-8, or the C locale, whose ASCII cannot hold them.
+  static bool name_says_utf8(std::string_view locale_name);
+
   // A charset by its codeset name, as nl_langinfo(CODESET) gives it.
   explicit Charset(std::string_view codeset);
 

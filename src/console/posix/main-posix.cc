@@ -7,10 +7,13 @@
 #include "shared/console.h"
 
 int main(int argc, char** argv) {
-  velundra::RunOptions options;
-  if (const auto status = velundra::answer_command_line(argc, argv, options)) return *status;
-  // The terminal's charset, as the locale names it.
+  // The terminal's charset, as the locale names it: the screen's texts and
+  // the command line's answers are written in it.
   static const velundra::Charset charset = velundra::Charset::from_locale();
+  velundra::RunOptions options;
+  velundra::AnswerStyle style;
+  style.codeset = charset.name().c_str();
+  if (const auto status = velundra::answer_command_line(argc, argv, options, style)) return *status;
   // Lives as long as the run: main never returns, and exit() unwinds nothing.
   velundra::TerminalSystem terminal(charset);
   static velundra::RunConsole console(terminal, options);

@@ -260,6 +260,28 @@ TEST(CharsetFromLocale, TurkishSingleByteLocales) {
   }
 }
 
+// What the locale's name alone decides, without loading the locale (which
+// would read and sort the system's locale aliases at every start).
+TEST(CharsetFromLocale, NamesThatSayUtf8) {
+  const struct {
+    const char* name;
+    bool utf8;
+  } cases[] = {
+      {"", true},
+      {"C", true},
+      {"POSIX", true},
+      {"C.UTF-8", true},
+      {"tr_TR.utf8", true},
+      {"en_US.UTF-8@euro", true},
+      {"tr_TR", false},
+      {"tr_TR.ISO-8859-9", false},
+      {"C.ISO-8859-9", false},
+      {"tr_TR@utf8", false},
+      {"UTF-8", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Charset::name_says_utf8(c.name), c.utf8) << c.name;
+}
+
 // UTF-8 terminals, and the C locale (whose ASCII cannot hold the letters), get
 // the texts as they are; so does a locale that is not installed.
 TEST(CharsetFromLocale, OtherLocalesGetUtf8) {
