@@ -10,7 +10,9 @@ namespace velundra {
 // environment (LC_ALL, LC_MESSAGES, LANG), the catalogue's folder
 // ($VELUNDRA_LOCALEDIR, or where the program is installed) and the charset
 // the translated texts are written in, the one the screen uses (its
-// iconv name; empty: ASCII). LC_CTYPE is left as it was.
+// iconv name; empty: ASCII). LC_CTYPE is left as it was. The locale is
+// loaded by the first translate(), so a run that needs no message never
+// reads it.
 void use_user_language(const char* codeset);
 
 // The text in the user's language; `english` itself when there is no
