@@ -31,13 +31,13 @@ if [ $baseline = yes ]; then
   cases=(
     "no solution|997 1 1 1 1 1 25|1700000"
     "typical puzzle, 188 reports|523 3 7 2 9 4 75|1800000"
-    "110,010 reports|100 1 1 1 1 1 100|37000000"
+    "110,010 reports|100 1 1 1 1 1 100|33000000"
   )
 else
   cases=(
     "no solution|997 1 1 1 1 1 25|550000"
     "typical puzzle, 188 reports|523 3 7 2 9 4 75|700000"
-    "110,010 reports|100 1 1 1 1 1 100|36000000"
+    "110,010 reports|100 1 1 1 1 1 100|32000000"
   )
 fi
 

@@ -24,6 +24,7 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
                                     : *system.parts().standard_input),
       keys_(*system.parts().keyboard),
       input_(*system.parts().standard_input) {
+  answers_at_once_ = !streams_.waits;
   if (streams_.waits) system_.enter_key_mode(*this);
 }
 

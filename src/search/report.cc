@@ -57,6 +57,7 @@ void report(const char* steps, std::size_t n, std::int32_t a, std::int32_t b) {
   out.put_line(static_cast<std::size_t>(p - line));
 
   ++l2;
+  if (out.answers_at_once()) return;
   tik();
   if (out.getch() == kKeyEsc) {
     Line<48> total;

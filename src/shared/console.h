@@ -65,6 +65,14 @@ class Console {
   // program with the status.
   [[noreturn]] virtual void exit(int status) = 0;
 
+  // True where reports never click and never wait (output reaches no
+  // terminal): a report then goes on at once, as a key other than ESC would
+  // have it, without asking the console three times per line.
+  bool answers_at_once() const { return answers_at_once_; }
+
+ protected:
+  bool answers_at_once_ = false;  // set once by the console, before the search
+
  private:
   char line_[kLineRoom] = {};
 };
