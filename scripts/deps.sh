@@ -10,11 +10,11 @@
 set -euo pipefail
 
 locales=()
-specs=()
+wanted=()
 while [ $# -gt 0 ]; do
   case $1 in
     --locale) locales+=("$2"); shift 2 ;;
-    *) specs+=("$1"); shift ;;
+    *) wanted+=("$1"); shift ;;
   esac
 done
 
@@ -40,16 +40,16 @@ apt() {
 }
 
 missing=()
-for spec in "${specs[@]}"; do
-  IFS='|' read -r -a names <<<"$spec"
+for names_given in "${wanted[@]}"; do
+  IFS='|' read -r -a names <<<"$names_given"
   found=""
   for name in "${names[@]}"; do
     if installed "$name"; then found=$name; break; fi
   done
-  [ -n "$found" ] || missing+=("$spec")
+  [ -n "$found" ] || missing+=("$names_given")
 done
 
-# The first name of a spec that the archive has; the package lists are
+# The first of a list of names (a|b) that the archive has; the package lists are
 # updated once, when a name is not found.
 updated=""
 pick() {
@@ -61,11 +61,11 @@ pick() {
 }
 if [ ${#missing[@]} -gt 0 ]; then
   chosen=()
-  for spec in "${missing[@]}"; do
-    IFS='|' read -r -a names <<<"$spec"
+  for names_given in "${missing[@]}"; do
+    IFS='|' read -r -a names <<<"$names_given"
     if ! choice=$(pick "${names[@]}"); then
       [ -n "$updated" ] || { apt update; updated=yes; }
-      choice=$(pick "${names[@]}") || { echo "deps: no package of $spec in the archive" >&2; exit 1; }
+      choice=$(pick "${names[@]}") || { echo "deps: none of $names_given in the archive" >&2; exit 1; }
     fi
     chosen+=("$choice")
   done
