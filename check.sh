@@ -21,7 +21,8 @@
 # translations); the same under AddressSanitizer and UBSan; clang-format and
 # clang-tidy; the Debian package built with dpkg-buildpackage and checked by
 # lintian; fuzzing; the Windows program built with MinGW-w64, its tests under
-# wine and its zip; the arm64 program under qemu-user; the web page in
+# wine and its zip; the arm64 program under qemu-user and its Debian package,
+# cross-built (which adds arm64 to dpkg's architectures); the web page in
 # headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -103,6 +104,7 @@ stage "windows zip" scripts/check-windows.sh build/windows
 stage "windows lint" scripts/lint.sh build/windows
 stage "wine tests" run_tests release -L wine
 stage "arm64" scripts/check-arm64.sh
+stage "arm64 package" scripts/check-package.sh --arch arm64
 stage "web page" scripts/check-web.sh
 
 echo "whole check: $((SECONDS - started))s"

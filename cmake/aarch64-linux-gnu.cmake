@@ -18,5 +18,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 find_program(VELUNDRA_QEMU qemu-aarch64)
 if(VELUNDRA_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VELUNDRA_QEMU} -L ${VELUNDRA_CROSS_ROOT})
+  # The cross tree's own libraries first: where the machine also has arm64
+  # packages (multiarch, for a cross-built .deb), the loader of the cross
+  # tree would otherwise take the C library of /lib/aarch64-linux-gnu, a
+  # build of another version, and programs that fork hang.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${VELUNDRA_QEMU} -L ${VELUNDRA_CROSS_ROOT}
+    -E LD_LIBRARY_PATH=${VELUNDRA_CROSS_ROOT}/lib)
 endif()

@@ -64,7 +64,7 @@ echo "check-arm64: the end-to-end tests, the arm64 program under qemu-aarch64"
 cmake --build "$native" -j "$jobs" --target velundra e2e_test
 export VELUNDRA_TEST_PROGRAM=$program
 export VELUNDRA_TEST_LAUNCHER="$(command -v qemu-aarch64) -L $sysroot \
--E LD_PRELOAD=$root/$cross/tests/libvelundra_qemu_tcgetsid.so -E GCONV_PATH=$gconv"
+-E LD_LIBRARY_PATH=$sysroot/lib -E LD_PRELOAD=$root/$cross/tests/libvelundra_qemu_tcgetsid.so -E GCONV_PATH=$gconv"
 # qemu-user keeps the host's first two real-time signals for itself (the
 # program's own are moved two up): a SIGRTMIN sent to the emulator ends it
 # without ever reaching the program.
@@ -123,7 +123,7 @@ compare() { # WHAT
   printf 'check-arm64: same %8d bytes, %s: %s\n' "$(wc -c <"$work/native.out")" \
     "$(sha256sum <"$work/native.out" | cut -c1-16)" "$1"
 }
-qemu=(qemu-aarch64 -L "$sysroot")
+qemu=(qemu-aarch64 -L "$sysroot" -E LD_LIBRARY_PATH="$sysroot/lib")
 for p in "${puzzles[@]}"; do
   echo "$p" >"$work/in"
   run native "$native/src/velundra"

@@ -6,6 +6,11 @@
 # files are where Debian puts them, and the packaged program passes the
 # package's own autopkgtest (debian/tests/installed-program).
 #   scripts/check-package.sh [BUILD_DIR]     (build/deb by default)
+#   scripts/check-package.sh --arch arm64 [BUILD_DIR]
+# With --arch the binary package is cross-built for that architecture
+# (dpkg-buildpackage -a, the nocheck profile: its tests run in the arm64
+# stage) and its program is run under qemu-user. That needs the architecture
+# added to dpkg (done here, as root or with sudo) and its C and C++ runtime.
 # The tree is copied to BUILD_DIR/velundra and built there, so that what
 # dpkg-buildpackage writes beside it (../*.deb, ../*.changes) stays in
 # BUILD_DIR; the copy is removed afterwards. Needs dpkg-dev, debhelper,
@@ -13,7 +18,12 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=${1:-$root/build/deb}
+arch=""
+if [ "${1:-}" = --arch ]; then
+  arch=${2:?--arch needs an architecture}
+  shift 2
+fi
+out=${1:-$root/build/deb${arch:+-$arch}}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 tree=$out/velundra
@@ -22,6 +32,23 @@ fail() {
   echo "check-package: $*" >&2
   exit 1
 }
+
+# A cross build: the architecture known to dpkg, its runtime and the
+# emulator that runs its program here.
+runner=()
+if [ -n "$arch" ]; then
+  triplet=$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
+  cpu=$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" dpkg --add-architecture "$arch"
+  fi
+  "$root/scripts/deps.sh" "crossbuild-essential-$arch" "libc6-dev:$arch" "libstdc++6:$arch" \
+    qemu-user
+  # The cross tree's loader with its own C library (see cmake/aarch64-linux-gnu.cmake).
+  runner=("qemu-$cpu" -L "/usr/$triplet" -E "LD_LIBRARY_PATH=/usr/$triplet/lib")
+fi
 
 command -v dpkg-buildpackage >/dev/null || fail "dpkg-buildpackage not found (Debian package dpkg-dev)"
 command -v lintian >/dev/null || fail "lintian not found (Debian package lintian)"
@@ -38,11 +65,16 @@ else
 fi
 trap 'rm -rf "$tree"' EXIT
 
-(cd "$tree" && dpkg-buildpackage -us -uc -j"${VELUNDRA_JOBS:-$(nproc)}")
+if [ -n "$arch" ]; then
+  (cd "$tree" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
+    dpkg-buildpackage -a"$arch" -Pnocheck -us -uc -b -j"${VELUNDRA_JOBS:-$(nproc)}")
+else
+  (cd "$tree" && dpkg-buildpackage -us -uc -j"${VELUNDRA_JOBS:-$(nproc)}")
+fi
 
-changes=("$out"/velundra_*.changes)
+changes=("$out"/velundra_*"${arch:+_$arch}".changes)
 [ -f "${changes[0]}" ] || fail "dpkg-buildpackage made no .changes in $out"
-debs=("$out"/velundra_*.deb)
+debs=("$out"/velundra_*"${arch:+_$arch}".deb)
 deb=${debs[0]}
 echo "check-package: $deb"
 sha256sum "$deb"
@@ -68,7 +100,15 @@ dpkg-deb -x "$deb" "$unpacked"
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 gzip -dc "$unpacked/usr/share/man/man6/velundra.6.gz" | grep -q "^\.TH VELUNDRA 6 .* \"velundra $version\"" ||
   fail "the manual page does not name version $version"
-VELUNDRA_PROGRAM=$unpacked/usr/games/velundra VELUNDRA_LOCALEDIR=$unpacked/usr/share/locale \
+program=$unpacked/usr/games/velundra
+if [ -n "$arch" ]; then
+  [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "the package is not for $arch"
+  # The autopkgtest runs one command: the emulator and the program in one.
+  program=$out/velundra-under-qemu
+  printf '#!/bin/sh\nexec %s %s "$@"\n' "${runner[*]}" "$unpacked/usr/games/velundra" >"$program"
+  chmod +x "$program"
+fi
+VELUNDRA_PROGRAM=$program VELUNDRA_LOCALEDIR=$unpacked/usr/share/locale \
   "$root/debian/tests/installed-program"
 rm -rf "$unpacked"
 echo "check-package: ok"
