@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/posix/key_decoder.h"
+#include "console/key_decoder.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "console/key_decoder.h"
 #include "console/line_editor.h"
-#include "console/posix/key_decoder.h"
 #include "console/screen_copy.h"
 #include "fuzz_check.h"
 

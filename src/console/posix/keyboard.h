@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "console/posix/decoding_keyboard.h"
+#include "console/decoding_keyboard.h"
 #include "console/posix/event_wait.h"
 
 namespace velundra {

@@ -2,7 +2,7 @@
 // terminal widget is both the screen and the keyboard, as a terminal is when
 // both standard streams are on it. The program writes the bytes it writes to
 // a POSIX terminal of 80 x 25 in UTF-8; the widget's key bytes go through the
-// POSIX key decoder and the entry's line editor. Every report clicks (unless
+// terminal key decoder and the entry's line editor. Every report clicks (unless
 // quiet) and waits for a key; the page's audio keeps the click's time.
 #pragma once
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "console/posix/decoding_keyboard.h"
+#include "console/decoding_keyboard.h"
 
 namespace velundra {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "console/key_decoder.h"
 #include "console/line_editor.h"
-#include "console/posix/key_decoder.h"
 #include "console/typed_line.h"
 #include "support/param_name.h"
 

@@ -7,8 +7,8 @@
 
 #include <cstddef>
 
+#include "console/key_decoder.h"
 #include "console/keyboard.h"
-#include "console/posix/key_decoder.h"
 
 namespace velundra {
 

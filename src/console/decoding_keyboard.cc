@@ -1,4 +1,4 @@
-#include "console/posix/decoding_keyboard.h"
+#include "console/decoding_keyboard.h"
 
 #include <cstring>
 
