@@ -34,6 +34,7 @@ void LineEditor::begin(int column, int columns) {
   start_column_ = column < 1 ? 1 : column > columns_ ? columns_ + 1 : column;
   row_ = 0;
   column_ = start_column_;
+  eof_held_ = false;
 }
 
 void LineEditor::append(std::string_view text, int width, std::string& echo) {
@@ -106,8 +107,14 @@ void LineEditor::take_text(std::string_view text, std::string& echo) {
   if (width > 0) append(text, width, echo);
 }
 
-LineEditor::Outcome LineEditor::feed(const TypedKey& key, std::string& echo) {
-  const int code = key.code;
+LineEditor::Outcome LineEditor::feed(const KeyPress& key, std::string& echo) {
+  const int code = key.codes[0];
+  if (eof_held_) {
+    // The key after a held eof: Enter completes it, any other drops it and
+    // counts as itself.
+    eof_held_ = false;
+    if (code == kEnter) return blank() ? Outcome::kInputEnded : Outcome::kEditing;
+  }
   if (code == kEnter) {
     // A line of nothing but blanks answers nothing: the cursor stays where
     // it is, after the prompt, and the line goes on.
@@ -117,8 +124,9 @@ LineEditor::Outcome LineEditor::feed(const TypedKey& key, std::string& echo) {
     return Outcome::kLineDone;
   }
   if (is_key(code, keys_.eof)) {
+    eof_held_ = keys_.eof_needs_enter;
     // As at a terminal: end of input only on an empty line.
-    return blank() ? Outcome::kInputEnded : Outcome::kEditing;
+    return blank() && !eof_held_ ? Outcome::kInputEnded : Outcome::kEditing;
   }
   if (is_key(code, keys_.erase) || code == kDel || code == kBackspace) {
     erase_one(echo);
@@ -140,8 +148,8 @@ int EditedLineSource::next() {
     editor_.begin(terminal_.cursor_column(), terminal_.columns());
     std::string echo;
     for (;;) {
-      TypedKey key;
-      if (!terminal_.next_key(key)) {
+      const KeyPress key = terminal_.next_key();
+      if (key.ended) {
         ended_ = true;
         break;
       }

@@ -79,18 +79,9 @@ ReadResult RunConsole::read_number(std::int32_t& value) {
   return r;
 }
 
-bool RunConsole::next_key(TypedKey& key) {
+KeyPress RunConsole::next_key() {
   out_.flush();
-  for (;;) {
-    key_ = keys_.next_key();
-    if (key_.ended) return false;
-    const int code = system_.entry_code(key_.codes[0]);
-    if (code == ConsoleSystem::kHeldKey) continue;
-    key.code = code;
-    // A code the system put in the key's place comes without the key's bytes.
-    key.bytes = code == key_.codes[0] ? key_.bytes : std::string_view();
-    return true;
-  }
+  return keys_.next_key();
 }
 
 void RunConsole::show(std::string_view echo) {

@@ -85,10 +85,6 @@ class ConsoleSystem {
     (void)converted;
     return utf8;
   }
-  // The code the entry's line editor gets for a key's first code: the code
-  // itself, or kHeldKey for a key whose meaning the next key decides.
-  static constexpr int kHeldKey = -1;
-  virtual int entry_code(int code) { return code; }
   // Leaves the terminal as it was found and ends the program.
   [[noreturn]] virtual void end(int status) = 0;
 
@@ -126,7 +122,7 @@ class RunConsole final : public Console, private LineTerminal {
   unsigned lines_fetched() const;
 
   // The typed lines of the entry.
-  bool next_key(TypedKey& key) override;
+  KeyPress next_key() override;
   void show(std::string_view echo) override;
   int cursor_column() const override { return screen_.column(); }
   int columns() const override { return screen_.columns(); }
@@ -144,7 +140,6 @@ class RunConsole final : public Console, private LineTerminal {
   EditedLineSource typed_;
   NumberReader numbers_;
   KeyReader keys_;
-  KeyPress key_;  // the key whose bytes the line editor is looking at
   int tone_hz_ = 0;
   bool lines_in_place_ = false;  // the entry is over and out_ has no screen copy
   bool line_in_place_ = false;   // the line of line_room() stands in out_

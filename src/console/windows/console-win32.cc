@@ -7,6 +7,7 @@
 
 #include "console/windows/console_modes-win32.h"
 #include "console/windows/console_output-win32.h"
+#include "shared/pc_keys.h"
 
 namespace velundra {
 
@@ -14,7 +15,11 @@ namespace {
 
 // The entry's editing keys as the Windows console has them: Backspace erases,
 // ESC empties the line, Ctrl-Z and Enter on an empty line end the input.
-constexpr EditKeys kEditKeys{kKeyBackspace, kKeyEsc, 0x17, EndOfInputKey::kCtrlZ};
+constexpr EditKeys kEditKeys{.erase = kKeyBackspace,
+                             .kill = kKeyEsc,
+                             .werase = 0x17,
+                             .eof = kKeyCtrlZ,
+                             .eof_needs_enter = true};
 
 }  // namespace
 
@@ -52,11 +57,6 @@ void WindowsSystem::tone(int hz, int ms) {
 
 std::uint32_t WindowsSystem::clock_seconds() {
   return static_cast<std::uint32_t>(std::time(nullptr));
-}
-
-int WindowsSystem::entry_code(int code) {
-  const int taken = end_of_input_.take(code);
-  return taken == EndOfInputKey::kHeld ? kHeldKey : taken;
 }
 
 void WindowsSystem::end(int status) {
