@@ -38,12 +38,12 @@ void RunConsole::write(std::string_view text) {
 // see it: no copy of the screen to keep (output is no terminal), the entry no
 // longer shown twice, and the line starting a row as the screen expects.
 char* RunConsole::line_room(std::size_t n) {
-  line_in_place_ = lines_in_place_ && screen_.at_line_start() && n <= OutputBuffer::kCapacity;
-  return line_in_place_ ? out_.room(n) : Console::line_room(n);
+  room_in_out_ = lines_straight_to_out_ && screen_.at_line_start() && n <= OutputBuffer::kCapacity;
+  return room_in_out_ ? out_.room(n) : Console::line_room(n);
 }
 
 void RunConsole::put_line(std::size_t n) {
-  if (line_in_place_) {
+  if (room_in_out_) {
     out_.commit(n);
   } else {
     Console::put_line(n);
@@ -52,7 +52,7 @@ void RunConsole::put_line(std::size_t n) {
 
 void RunConsole::end_entry() {
   screens_.end_entry();
-  lines_in_place_ = !copy_;
+  lines_straight_to_out_ = !copy_;
 }
 
 unsigned RunConsole::lines_fetched() const {

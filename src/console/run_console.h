@@ -141,8 +141,10 @@ class RunConsole final : public Console, private LineTerminal {
   NumberReader numbers_;
   KeyReader keys_;
   int tone_hz_ = 0;
-  bool lines_in_place_ = false;  // the entry is over and out_ has no screen copy
-  bool line_in_place_ = false;   // the line of line_room() stands in out_
+  // Report lines may be formed straight in out_: the entry is over and out_
+  // has no screen copy to keep.
+  bool lines_straight_to_out_ = false;
+  bool room_in_out_ = false;  // the room line_room() last gave stands in out_
   InputSource& input_;           // standard input, read as it comes
   std::string converted_;        // a text in the terminal's charset
 };

@@ -10,18 +10,22 @@ namespace velundra {
 
 class FdSink final : public OutputSink {
  public:
-  // on_fail gets errno.
-  FdSink(int fd, FailHandler on_fail) : OutputSink(on_fail), fd_(fd) {}
+  // on_fail gets errno. output_terminal: fd is standard output and the
+  // terminal, which is written only while the program is in its foreground,
+  // and whose EIO means it hung up (isatty() no longer says so by then): the
+  // run then ends as fail_terminal() ends it.
+  FdSink(int fd, FailHandler on_fail, bool output_terminal = false)
+      : OutputSink(on_fail), fd_(fd), output_terminal_(output_terminal) {}
   void write(std::string_view bytes) override;
 
  private:
   int fd_;
+  bool output_terminal_;
 };
 
-// Standard output's failure path: a closed pipe or a hung-up terminal ends
-// the program at once and quietly (as SIGPIPE would); any other error is
-// reported on standard error and ends it with status 1. Restores the terminal
-// first.
+// Standard output's failure path: a closed pipe ends the program at once and
+// quietly (as SIGPIPE would); any other error is reported on standard error
+// and ends it with status 1. Restores the terminal first.
 [[noreturn]] void fail_standard_output(int error);
 
 // The failure path of the terminal that shows the entry beside a redirected

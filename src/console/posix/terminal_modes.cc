@@ -44,7 +44,6 @@ bool taken = false;             // the modes as found have been read
 bool wanted = false;            // key mode asked for while in the background, not yet taken
 bool finished = false;          // restore_terminal() has run
 bool never_foreground = false;  // an orphaned process group: no shell brings it back
-bool output_terminal = false;
 sigset_t touching;  // the signals whose handlers touch the terminal
 int event_read = -1;
 int event_write = -1;
@@ -316,9 +315,6 @@ TerminalEvents take_events() {
 }
 
 int event_fd() { return event_read; }
-
-void note_output_is_terminal(bool terminal) { output_terminal = terminal; }
-bool output_is_terminal() { return output_terminal; }
 
 EditKeys edit_chars() {
   termios now{};

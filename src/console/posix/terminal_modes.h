@@ -17,7 +17,8 @@
 // - a failed write to standard output: fail_standard_output (fd_sink.h)
 //   calls restore_terminal(), then reports it, status 1 (a closed pipe ends as
 //   SIGPIPE would, unless SIGPIPE was ignored at start: then it is a failed
-//   write like any other; a hung-up terminal ends quietly with 128 + SIGHUP);
+//   write like any other; a hung-up terminal, its EIO, ends through
+//   fail_terminal, quietly with 128 + SIGHUP);
 // - a failed write to the terminal beside a redirected output: fail_terminal
 //   (fd_sink.h), as at a hang-up;
 // - a hang-up: SIGHUP as above; without it (SIGHUP ignored), the keyboard's
@@ -88,11 +89,6 @@ TerminalEvents take_events();
 // The event pipe's read end, readable after a SIGCONT or a SIGWINCH
 // (non-blocking, close-on-exec), or -1 before the terminal is taken.
 int event_fd();
-
-// Standard output is the terminal: a write that fails with EIO then means it
-// hung up, though isatty() no longer says so. Told once at start.
-void note_output_is_terminal(bool terminal);
-bool output_is_terminal();
 
 // The terminal's editing characters (VERASE, VKILL, VWERASE, VEOF), 0 to 255,
 // or -1 where the terminal has that function switched off. From the modes as

@@ -57,7 +57,6 @@ StreamFacts TerminalSystem::look_at_streams(const Charset& charset, int tty) {
   s.utf8 = charset.is_utf8();
   window_size(s.rows, s.columns);
   s.edit_keys = edit_chars();
-  note_output_is_terminal(s.out_terminal);
   return s;
 }
 
@@ -65,7 +64,7 @@ TerminalSystem::TerminalSystem(const Charset& charset)
     : charset_(charset),
       tty_(open_controlling_terminal()),
       streams_(look_at_streams(charset, tty_)),
-      out_(STDOUT_FILENO, fail_standard_output),
+      out_(STDOUT_FILENO, fail_standard_output, streams_.out_terminal),
       tty_out_(tty_, fail_terminal),
       stdin_(STDIN_FILENO),
       keys_(streams_.waits ? tty_ : -1, charset.is_utf8()) {

@@ -41,7 +41,7 @@ class TerminalSystem final : public ConsoleSystem {
   FdSink out_;
   FdSink tty_out_;  // the entry on the terminal while output goes elsewhere
   FdByteSource stdin_;
-  Keyboard keys_;
+  TerminalKeyboard keys_;
   RunConsole* console_ = nullptr;  // what the waits repaint
 };
 

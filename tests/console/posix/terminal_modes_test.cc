@@ -327,7 +327,7 @@ TEST_F(PtyTest, KeyWaitCallsTheResumeHookThenGoesOn) {
     child_check(fd >= 0 && ioctl(fd, TIOCSCTTY, 0) == 0, "the pty as controlling terminal");
     child_check(open_controlling_terminal() >= 0, "a controlling terminal");
     enter_key_mode();
-    Keyboard board(open_controlling_terminal(), true);
+    TerminalKeyboard board(open_controlling_terminal(), true);
     KeyReader keys(board);
     static int hooks = 0;
     board.on_events([](void*, TerminalEvents events) { hooks += events.resumed ? 1 : 0; }, nullptr);
