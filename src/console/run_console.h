@@ -80,7 +80,9 @@ class ConsoleSystem {
   virtual void tone(int hz, int ms) = 0;
   virtual std::uint32_t clock_seconds() = 0;
   // UTF-8 text in the terminal's charset, in converted if it needs room;
-  // only asked where the charset is not UTF-8.
+  // only asked where the charset is not UTF-8 (StreamFacts::utf8). Only a
+  // POSIX terminal has another (the locale's: ISO-8859-9, IBM857, CP1254);
+  // the Windows console takes UTF-16 and the page UTF-8, so they keep this.
   virtual std::string_view in_charset(std::string_view utf8, std::string& converted) {
     (void)converted;
     return utf8;
@@ -145,8 +147,8 @@ class RunConsole final : public Console, private LineTerminal {
   // has no screen copy to keep.
   bool lines_straight_to_out_ = false;
   bool room_in_out_ = false;  // the room line_room() last gave stands in out_
-  InputSource& input_;           // standard input, read as it comes
-  std::string converted_;        // a text in the terminal's charset
+  InputSource& input_;        // standard input, read as it comes
+  std::string converted_;     // a text in the terminal's charset
 };
 
 }  // namespace velundra

@@ -44,7 +44,7 @@ bool taken = false;             // the modes as found have been read
 bool wanted = false;            // key mode asked for while in the background, not yet taken
 bool finished = false;          // restore_terminal() has run
 bool never_foreground = false;  // an orphaned process group: no shell brings it back
-sigset_t touching;  // the signals whose handlers touch the terminal
+sigset_t touching;              // the signals whose handlers touch the terminal
 int event_read = -1;
 int event_write = -1;
 volatile std::sig_atomic_t key_mode_on = 0;
