@@ -78,7 +78,8 @@ class ConsoleSystem {
   virtual void enter_key_mode(RunConsole& console) = 0;
   // The click: a tone of hz for ms milliseconds; hz 0: silence that long.
   virtual void tone(int hz, int ms) = 0;
-  virtual std::uint32_t clock_seconds() = 0;
+  // The clock in seconds; the C library's on every system.
+  virtual std::uint32_t clock_seconds();
   // UTF-8 text in the terminal's charset, in converted if it needs room;
   // only asked where the charset is not UTF-8 (StreamFacts::utf8). Only a
   // POSIX terminal has another (the locale's: ISO-8859-9, IBM857, CP1254);

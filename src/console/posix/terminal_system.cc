@@ -100,10 +100,6 @@ void TerminalSystem::tone(int hz, int ms) {
   }
 }
 
-std::uint32_t TerminalSystem::clock_seconds() {
-  return static_cast<std::uint32_t>(std::time(nullptr));
-}
-
 std::string_view TerminalSystem::in_charset(std::string_view utf8, std::string& converted) {
   if (!charset_.needs_conversion(utf8)) return utf8;
   converted = charset_.convert(utf8);

@@ -7,7 +7,6 @@
 // background.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,7 +26,6 @@ class TerminalSystem final : public ConsoleSystem {
 
   void enter_key_mode(RunConsole& console) override;
   void tone(int hz, int ms) override;
-  std::uint32_t clock_seconds() override;
   std::string_view in_charset(std::string_view utf8, std::string& converted) override;
   [[noreturn]] void end(int status) override;
 

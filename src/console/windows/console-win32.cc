@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <ctime>
 
 #include "console/windows/console_modes-win32.h"
 #include "console/windows/console_output-win32.h"
@@ -53,10 +52,6 @@ void WindowsSystem::tone(int hz, int ms) {
     return;
   }
   Sleep(static_cast<DWORD>(ms));
-}
-
-std::uint32_t WindowsSystem::clock_seconds() {
-  return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
 void WindowsSystem::end(int status) {

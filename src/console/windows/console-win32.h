@@ -5,8 +5,6 @@
 // the console as well, typed as the console's own line mode has it.
 #pragma once
 
-#include <cstdint>
-
 #include "console/run_console.h"
 #include "console/windows/console_sink-win32.h"
 #include "console/windows/keyboard-win32.h"
@@ -21,7 +19,6 @@ class WindowsSystem final : public ConsoleSystem {
 
   void enter_key_mode(RunConsole& console) override;
   void tone(int hz, int ms) override;
-  std::uint32_t clock_seconds() override;
   [[noreturn]] void end(int status) override;
 
  private:
