@@ -71,6 +71,9 @@ class LineEditor {
     std::size_t offset;  // its first byte in line_
   };
 
+  void edit(int code, std::string_view bytes, std::string& echo);
+  Outcome end_line(std::string& echo);
+  Outcome end_input() const;
   void take_text(std::string_view text, std::string& echo);
   void append(std::string_view text, int width, std::string& echo);
   void erase_one(std::string& echo);
