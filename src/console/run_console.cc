@@ -1,13 +1,8 @@
 #include "console/run_console.h"
 
 #include <cstdlib>
-#include <ctime>
 
 namespace velundra {
-
-std::uint32_t ConsoleSystem::clock_seconds() {
-  return static_cast<std::uint32_t>(std::time(nullptr));
-}
 
 RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
     : system_(system),

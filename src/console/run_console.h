@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +80,7 @@ class ConsoleSystem {
   // The click: a tone of hz for ms milliseconds; hz 0: silence that long.
   virtual void tone(int hz, int ms) = 0;
   // The clock in seconds; the C library's on every system.
-  virtual std::uint32_t clock_seconds();
+  virtual std::uint32_t clock_seconds() { return static_cast<std::uint32_t>(std::time(nullptr)); }
   // UTF-8 text in the terminal's charset, in converted if it needs room;
   // only asked where the charset is not UTF-8 (StreamFacts::utf8). Only a
   // POSIX terminal has another (the locale's: ISO-8859-9, IBM857, CP1254);
