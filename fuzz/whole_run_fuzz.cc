@@ -326,10 +326,10 @@ std::int32_t check_report(std::string_view s) {
 }
 
 // Nothing from the input reaches a screen as a control: on a terminal the
-// only sequences are the screen's own (ecma48.h) and the only other controls
-// CR, LF and BS; a transcript has none but LF; no C1 control, as a byte of a
-// single-byte charset or as a UTF-8 character.
-void check_controls(std::string_view out, bool terminal, bool utf8) {
+// only sequences are the screen's own (ecma48.h), none where it takes none,
+// and the only other controls CR, LF and BS; a transcript has none but LF; no
+// C1 control, as a byte of a single-byte charset or as a UTF-8 character.
+void check_controls(std::string_view out, bool terminal, bool sequences, bool utf8) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const auto c = static_cast<unsigned char>(out[i]);
     const bool c1 = c >= 0x80 && c < 0xA0;
@@ -339,7 +339,7 @@ void check_controls(std::string_view out, bool terminal, bool utf8) {
     }
     if (c >= 0x20 && c != 0x7F && (utf8 || !c1)) continue;
     if (c == '\n' || (terminal && (c == '\r' || c == '\b'))) continue;
-    FUZZ_CHECK(terminal && c == 0x1B);
+    FUZZ_CHECK(sequences && c == 0x1B);
     std::size_t j = i + 1;
     FUZZ_CHECK(j < out.size() && out[j] == '[');
     ++j;
@@ -361,12 +361,16 @@ void run(const std::uint8_t* data, std::size_t size) {
   const std::uint32_t clock = clock_from(data, size);
   // Bits of the clock the draws never see choose the rest: the streams (one
   // way an input, as a run of the most reports with a copy of the screen to
-  // keep takes seconds), the charset, the editing keys, the sinks.
+  // keep takes seconds), the charset, the editing keys, the sinks, and a
+  // terminal that takes no control sequences (TERM=dumb) where no line is
+  // edited on it.
   const auto mode = static_cast<Mode>((clock >> 19) & 3u);
   const bool utf8 = mode != Mode::kTyped || (clock & 0x10000u) == 0;
   const bool windows_keys = (clock & 0x20000u) != 0;
   const bool whole_pieces = (clock & 0x40000u) != 0;
   StreamFacts streams = streams_of(mode, utf8);
+  if ((mode == Mode::kPiped || mode == Mode::kMirrored) && (clock & 0x200000u) != 0)
+    streams.controls = streams.line_controls = false;
   if (windows_keys) {
     streams.edit_keys = EditKeys{.erase = kKeyBackspace,
                                  .kill = kKeyEsc,
@@ -420,8 +424,8 @@ void run(const std::uint8_t* data, std::size_t size) {
   for (int i = 0; i < 6; ++i) FUZZ_CHECK(sayi[i] == want.numbers[i]);
 
   const std::string_view out = system.output();
-  check_controls(out, streams.out_terminal, utf8);
-  check_controls(system.mirror(), true, utf8);
+  check_controls(out, streams.out_terminal, streams.out_terminal && streams.controls, utf8);
+  check_controls(system.mirror(), true, streams.controls, utf8);
   const std::string entry_end_text = utf8 ? std::string(kEntryEnd) : single_byte(kEntryEnd);
   const std::size_t entry_end = out.rfind(entry_end_text);
   FUZZ_CHECK(entry_end != std::string_view::npos);
