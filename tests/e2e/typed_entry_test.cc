@@ -112,6 +112,34 @@ INSTANTIATE_TEST_SUITE_P(Keys, LineEditing,
                                            EditCase{"TurkishLetterErased",
                                                     "\xc5\x9f\x7f"
                                                     "523",
+                                                    "523"},
+                                           // Two columns each, taken back whole: no
+                                           // blank is left where one stood.
+                                           EditCase{"LastEmoticonErased",
+                                                    "5\xf0\x9f\x99\x8f\x7f"
+                                                    "23",
+                                                    "523"},
+                                           EditCase{"SupplementalEmojiErased",
+                                                    "5\xf0\x9f\xa4\x94\x7f"
+                                                    "23",
+                                                    "523"},
+                                           EditCase{"LastHangulSyllableErased",
+                                                    "5\xed\x9e\xa3\x7f"
+                                                    "23",
+                                                    "523"},
+                                           EditCase{"LastFullwidthFormErased",
+                                                    "5\xef\xbd\xa0\x7f"
+                                                    "23",
+                                                    "523"},
+                                           EditCase{"KatakanaErased",
+                                                    "5\xe3\x82\xa2\x7f"
+                                                    "23",
+                                                    "523"},
+                                           // U+FE0F, a variation selector: no column,
+                                           // no part of the line.
+                                           EditCase{"VariationSelectorLeftOut",
+                                                    "52\xef\xb8\x8f"
+                                                    "3",
                                                     "523"}),
                          testing::ParamName());
 
