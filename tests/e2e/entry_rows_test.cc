@@ -289,5 +289,39 @@ TEST(LineOfSeveral, ADrawInPlaceOfTheLineShowsTheRestAfterTheirPrompts) {
   EXPECT_TRUE(end.status->success()) << end.status->describe();
 }
 
+// The screen the README shows: the five digits typed on the first digit's
+// row stand there as typed, and the prompts they answer stay bare.
+TEST(LineOfSeveral, TheDigitsOnOneLineLeaveTheirPromptsBare) {
+  PtySession session;
+  ASSERT_TRUE(answer(session, 0, "523"));
+  ASSERT_TRUE(answer(session, 1, "3 7 2 9 4"));
+  ASSERT_TRUE(answer(session, 6, "75"));
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
+  session.type("xx");
+  const std::vector<std::string> reports = report_lines(kTypical);
+  ASSERT_TRUE(session.wait_row(kFirstReportRow + 2, on_screen(reports[2])));
+  const std::vector<std::string> rows = {
+      entered(0, "523"),
+      "",
+      entered(1, "3 7 2 9 4"),
+      digit_prompt(2),
+      digit_prompt(3),
+      digit_prompt(4),
+      digit_prompt(5),
+      entered(6, "75"),
+      kClosingLine1,
+      kClosingLine2,
+      on_screen(reports[0]),
+      on_screen(reports[1]),
+      on_screen(reports[2]),
+  };
+  EXPECT_EQ(session.row(1), kBannerTitle);
+  EXPECT_EQ(session.row(3), kBannerFiveSteps);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(session.row(4 + static_cast<int>(i)), rows[i]) << session.dump();
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_exit()) << session.dump();
+}
+
 }  // namespace
 }  // namespace velundra::e2e

@@ -175,10 +175,19 @@ TEST(LineEditing, LeftWhileCorrectingTheSixthTakesFortyThreeWithoutADraw) {
   EXPECT_EQ(session.bells(), end.reports) << "no click: nothing was drawn";
 }
 
-TEST(LineEditing, EndOfInputOnTheEmptyFirstLineDrawsThePuzzle) {
+// End of input on the first line, empty or of blanks only: nothing more can
+// come, and the whole puzzle is drawn.
+struct EndOfInputCase {
+  const char* name;
+  std::string before;  // typed before the Ctrl-D
+};
+
+class EndOfInput : public ::testing::TestWithParam<EndOfInputCase> {};
+
+TEST_P(EndOfInput, OnTheFirstLineDrawsThePuzzle) {
   PtySession session;
   ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
-  session.type(kEndOfInput);
+  session.type(GetParam().before + kEndOfInput);
   ASSERT_TRUE(session.wait_row(13, kClosingLine2));
   EXPECT_TRUE(drawn_value(session, 0)) << session.dump();
   for (int k = 1; k <= 6; ++k) EXPECT_TRUE(drawn_value(session, k)) << k << session.dump();
@@ -186,6 +195,12 @@ TEST(LineEditing, EndOfInputOnTheEmptyFirstLineDrawsThePuzzle) {
   ASSERT_TRUE(end.status) << session.dump();
   EXPECT_TRUE(end.status->success());
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, EndOfInput,
+                         ::testing::Values(EndOfInputCase{"Empty", ""},
+                                           EndOfInputCase{"Blanks", "  "},
+                                           EndOfInputCase{"TabAndBlank", "\t "}),
+                         testing::ParamName());
 
 // Lines of a file, one per line, trailing line break dropped.
 std::vector<std::string> lines_of_file(const std::string& path) {
