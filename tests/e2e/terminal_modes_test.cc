@@ -127,6 +127,22 @@ TEST_P(WayOutTest, ModesAsFound) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WayOutTest, ::testing::ValuesIn(ways_out()), testing::ParamName());
 
+// Key mode turns the signal keys on whatever the terminal had: started with
+// `stty -isig`, Ctrl-C at a report still ends the run, and the signal keys are
+// off again afterwards.
+TEST(SignalKeysOff, CtrlCAtAReportStillEndsTheRun) {
+  PtyOptions options;
+  options.no_signal_keys = true;
+  PtySession session(options);
+  ASSERT_TRUE(reach_first_report(session));
+  ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }));
+  session.type("\x03");
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << "Ctrl-C taken as a key\n" << session.dump();
+  EXPECT_TRUE(Ending{SIGINT}.check(*status));
+  EXPECT_TRUE(modes_as_found(session)) << "the signal keys off again";
+}
+
 // The same signals while a number is being typed.
 class WayOutAtEntry : public ::testing::TestWithParam<WayOut> {};
 
