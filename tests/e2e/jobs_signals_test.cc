@@ -243,6 +243,34 @@ TEST(BackgroundStart, WithSigttouIgnoredTakesTheTerminalInTheForeground) {
   end_with_esc(session);
 }
 
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// `velundra 523 3 7 2 9 4 75 > file &`: nothing is asked and nothing waits,
+// so the run goes through to its total in the background without ever
+// stopping for the terminal, and leaves the shell's modes alone.
+TEST(BackgroundStart, IntoAFileWithEveryNumberGivenRunsToItsEnd) {
+  const std::string out = ::testing::TempDir() + "velundra_background_stdout";
+  PtyOptions options;
+  options.start_in_background = true;
+  options.job_control = true;
+  options.arguments = {"523", "3", "7", "2", "9", "4", "75"};
+  options.stdout_path = out;
+  PtySession session(options);
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << "still running, " << session.stops() << " stops\n" << session.dump();
+  EXPECT_TRUE(status->success()) << status->describe();
+  EXPECT_EQ(session.stops(), 0);
+  EXPECT_TRUE(modes_are(session, session.shell_modes(), "shell's"));
+  const std::vector<std::string> lines = split_lines(read_file(out));
+  EXPECT_EQ(reports_in(lines).size(), static_cast<std::size_t>(kTypicalReports));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), total_line(kTypicalReports));
+  std::remove(out.c_str());
+}
+
 // A terminal left raw (`stty raw`: no output processing) still gets its line
 // breaks at column 1: report lines do not staircase.
 TEST(RawTerminal, ReportLinesStartAtColumnOne) {
@@ -273,11 +301,6 @@ TEST(ManyDescriptors, EscStillEndsTheRun) {
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(status->success()) << status->describe();
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // A hang-up with SIGHUP ignored (nohup's way): the run ends quietly, as at
