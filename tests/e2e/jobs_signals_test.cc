@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,11 +20,13 @@
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "support/param_name.h"
 
 namespace velundra::e2e {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::PrintTo;
 
 bool in_key_mode(const PtySession& session) {
   const TerminalModes now = session.modes_now();
@@ -158,6 +161,37 @@ TEST(JobControl, RepaintWhileThePipedNumbersHaveNotCome) {
   ASSERT_TRUE(session.wait_row_starting(4, "komb.:")) << session.dump();
   end_with_esc(session);
 }
+
+// The window's size comes from the terminal standard output writes on, not
+// from standard input: in a window 40 columns wide, with the numbers piped in
+// or typed, Ctrl-Z and fg at a report draw the screen as it stood.
+struct NarrowStartCase {
+  const char* name;
+  std::optional<std::string> piped;  // else typed at the terminal
+};
+
+class NarrowStart : public ::testing::TestWithParam<NarrowStartCase> {};
+
+TEST_P(NarrowStart, DrawnAgainAsItStoodAfterAStop) {
+  PtyOptions options;
+  options.columns = 40;
+  options.stdin_bytes = GetParam().piped;
+  PtySession session(options);
+  if (!options.stdin_bytes) {
+    ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }));
+    session.type("523 3 7 2 9 4 75\r");
+  }
+  ASSERT_TRUE(session.wait_row_starting(kFirstReportRow, "komb.:988, ")) << session.dump();
+  ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }));
+  session.settle();
+  ASSERT_TRUE(drawn_again_after_a_stop(session, session.screen()));
+  end_with_esc(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, NarrowStart,
+    ::testing::Values(NarrowStartCase{"Piped", "523 3 7 2 9 4 75\n"}, NarrowStartCase{"Typed", {}}),
+    testing::ParamName());
 
 // The rows as a window `columns` wide shows them, cut at its edge.
 std::vector<std::string> cut(const std::vector<std::string>& rows, std::size_t columns) {
