@@ -20,6 +20,7 @@
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "e2e/run_checks.h"
 #include "support/param_name.h"
 
 namespace velundra::e2e {
@@ -43,10 +44,8 @@ bool in_key_mode(const PtySession& session) {
 
 void end_with_esc(PtySession& session) {
   session.type(kEsc);
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
-  EXPECT_TRUE(modes_are(session, session.modes_before(), "found"));
+  expect_clean_exit(session);
+  expect_modes_as_found(session);
 }
 
 // Ctrl-Z, the shell clears the screen, SIGCONT: the screen as `before`
@@ -101,7 +100,7 @@ TEST(JobControl, CtrlZBgFgAtAKeyWait) {
   ASSERT_TRUE(at_first_report(session));
   suspend_bg_fg(session);
   session.type("x");
-  ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart)) << session.dump();
   end_with_esc(session);
 }
 
@@ -232,7 +231,7 @@ TEST(Resize, DrawnAgainAtEachSizeAndFollowedAfter) {
   session.resize(25, 40);
   ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(full, 40); }));
   session.type("x");  // the second report, wrapped at 40 columns
-  ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart)) << session.dump();
   session.settle();
   const std::vector<std::string> narrow = session.screen();
   ASSERT_TRUE(drawn_again_after_a_stop(session, narrow));
@@ -293,9 +292,7 @@ TEST(BackgroundStart, IntoAFileWithEveryNumberGivenRunsToItsEnd) {
   options.arguments = {"523", "3", "7", "2", "9", "4", "75"};
   options.stdout_path = out;
   PtySession session(options);
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << "still running, " << session.stops() << " stops\n" << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session, "it must not stop for the terminal");
   EXPECT_EQ(session.stops(), 0);
   EXPECT_TRUE(modes_are(session, session.shell_modes(), "shell's"));
   const std::vector<std::string> lines = split_lines(read_file(out));
@@ -314,7 +311,7 @@ TEST(RawTerminal, ReportLinesStartAtColumnOne) {
   ASSERT_TRUE(at_first_report(session));
   session.type("x");
   const std::vector<std::string> reports = report_lines(kTypical);
-  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1])));
+  ASSERT_TRUE(session.wait_row(report_row(1), on_screen(reports[1])));
   end_with_esc(session);
 }
 
@@ -331,10 +328,8 @@ TEST(ManyDescriptors, EscStillEndsTheRun) {
   PtySession session(options);
   ASSERT_TRUE(at_first_report(session));
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  ASSERT_TRUE(session.wait_row(report_row(1), esc_total_line(1)));
+  expect_clean_exit(session);
 }
 
 // A hang-up with SIGHUP ignored (nohup's way): the run ends quietly, as at
@@ -376,13 +371,13 @@ TEST(LongString, IsOneKey) {
   ASSERT_TRUE(at_first_report(session));
   session.type("\x1b]11;rgb:" + std::string(300, 'f') + "\x1b\\");
   const std::vector<std::string> reports = report_lines(kTypical);
-  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2])));
+  ASSERT_TRUE(session.wait_row(report_row(2), on_screen(reports[2])));
   session.settle();
-  EXPECT_EQ(session.row(17), "") << "one string, one key\n" << session.dump();
+  EXPECT_EQ(session.row(report_row(3)), "") << "one string, one key\n" << session.dump();
   session.type("\x1bP1$r" + std::string(200, 'q') + "\a");  // a DCS reply ended by BEL
-  ASSERT_TRUE(session.wait_row(18, on_screen(reports[4])));
+  ASSERT_TRUE(session.wait_row(report_row(4), on_screen(reports[4])));
   session.settle();
-  EXPECT_EQ(session.row(19), "") << session.dump();
+  EXPECT_EQ(session.row(report_row(5)), "") << session.dump();
   end_with_esc(session);
 }
 
@@ -392,10 +387,10 @@ TEST(Click, ComesAfterItsReportLine) {
   ASSERT_TRUE(at_first_report(session));
   session.type("x");
   const std::vector<std::string> reports = report_lines(kTypical);
-  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1])));
+  ASSERT_TRUE(session.wait_row(report_row(1), on_screen(reports[1])));
   ASSERT_TRUE(session.wait_for([&] { return session.bells() == 2; }));
-  EXPECT_EQ(session.screens_at_bells()[0][13], kTypicalFirstReport);
-  EXPECT_EQ(session.screens_at_bells()[1][14], on_screen(reports[1]));
+  EXPECT_EQ(session.screens_at_bells()[0][kFirstReportRow - 1], kTypicalFirstReport);
+  EXPECT_EQ(session.screens_at_bells()[1][report_row(1) - 1], on_screen(reports[1]));
   end_with_esc(session);
 }
 
@@ -408,7 +403,7 @@ TEST(SplitCursorKey, IsOneKeyNotEsc) {
   std::this_thread::sleep_for(milliseconds(20));
   session.type("[A");
   const std::vector<std::string> reports = report_lines(kTypical);
-  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2])));
+  ASSERT_TRUE(session.wait_row(report_row(2), on_screen(reports[2])));
   session.settle();
   EXPECT_TRUE(session.running()) << session.dump();
   end_with_esc(session);
