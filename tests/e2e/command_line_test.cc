@@ -289,7 +289,8 @@ TEST(CommandLineAtATerminal, QuietNumbersAsArgumentsNoClick) {
   for (int k = 0; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k) + std::to_string(kTypical[k]));
   session.type("x");
-  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart)) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart))
+      << session.dump();
   session.type(kEsc);
   expect_clean_exit(session);
   EXPECT_EQ(session.bells(), 0);

@@ -299,24 +299,24 @@ TEST(LineOfSeveral, TheDigitsOnOneLineLeaveTheirPromptsBare) {
   const std::vector<std::string> reports = report_lines(kTypical);
   ASSERT_TRUE(session.wait_row(report_row(2), on_screen(reports[2])));
   const std::vector<std::string> rows = {
-      entered(0, "523"),
-      "",
-      entered(1, "3 7 2 9 4"),
-      digit_prompt(2),
+      entered(0, "523"),        // row 4
+      "",                       // 5
+      entered(1, "3 7 2 9 4"),  // 6: the digits as typed
+      digit_prompt(2),          // 7 to 10: bare
       digit_prompt(3),
       digit_prompt(4),
       digit_prompt(5),
-      entered(6, "75"),
-      kClosingLine1,
-      kClosingLine2,
-      on_screen(reports[0]),
+      entered(6, "75"),       // 11
+      kClosingLine1,          // 12
+      kClosingLine2,          // 13
+      on_screen(reports[0]),  // 14 to 16: three reports
       on_screen(reports[1]),
       on_screen(reports[2]),
   };
   EXPECT_EQ(session.row(1), kBannerTitle);
   EXPECT_EQ(session.row(3), kBannerFiveSteps);
   for (std::size_t i = 0; i < rows.size(); ++i)
-    EXPECT_EQ(session.row(4 + static_cast<int>(i)), rows[i]) << session.dump();
+    EXPECT_EQ(session.row(entry_row(0) + static_cast<int>(i)), rows[i]) << session.dump();
   session.type(kEsc);
   ASSERT_TRUE(session.wait_exit()) << session.dump();
 }

@@ -43,7 +43,8 @@ TEST(TypicalRun, EntryRowsFirstReportThenWaitsForAKey) {
 
   session.settle();
   EXPECT_TRUE(session.running());
-  EXPECT_EQ(session.row(report_row(1)), "") << "the program must wait for a key\n" << session.dump();
+  EXPECT_EQ(session.row(report_row(1)), "") << "the program must wait for a key\n"
+                                            << session.dump();
 
   const std::vector<std::string> reports = report_lines(kTypical);
   ASSERT_EQ(reports.size(), static_cast<std::size_t>(kTypicalReports));

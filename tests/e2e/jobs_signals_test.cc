@@ -100,7 +100,8 @@ TEST(JobControl, CtrlZBgFgAtAKeyWait) {
   ASSERT_TRUE(at_first_report(session));
   suspend_bg_fg(session);
   session.type("x");
-  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart)) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart))
+      << session.dump();
   end_with_esc(session);
 }
 
@@ -187,10 +188,10 @@ TEST_P(NarrowStart, DrawnAgainAsItStoodAfterAStop) {
   end_with_esc(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Input, NarrowStart,
-    ::testing::Values(NarrowStartCase{"Piped", "523 3 7 2 9 4 75\n"}, NarrowStartCase{"Typed", {}}),
-    testing::ParamName());
+INSTANTIATE_TEST_SUITE_P(Input, NarrowStart,
+                         ::testing::Values(NarrowStartCase{"Piped", "523 3 7 2 9 4 75\n"},
+                                           NarrowStartCase{"Typed", {}}),
+                         testing::ParamName());
 
 // The rows as a window `columns` wide shows them, cut at its edge.
 std::vector<std::string> cut(const std::vector<std::string>& rows, std::size_t columns) {
@@ -231,7 +232,8 @@ TEST(Resize, DrawnAgainAtEachSizeAndFollowedAfter) {
   session.resize(25, 40);
   ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(full, 40); }));
   session.type("x");  // the second report, wrapped at 40 columns
-  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart)) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart))
+      << session.dump();
   session.settle();
   const std::vector<std::string> narrow = session.screen();
   ASSERT_TRUE(drawn_again_after_a_stop(session, narrow));

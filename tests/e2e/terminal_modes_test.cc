@@ -183,7 +183,8 @@ TEST_P(StopAtKeyWait, ModesRestoredWhileStoppedKeyModeAfterContinue) {
       << "key mode again after SIGCONT: " << session.modes_now();
   EXPECT_EQ(session.row(report_row(1)), "") << "still waiting for the key\n" << session.dump();
   session.type("k");
-  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart)) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart))
+      << session.dump();
   session.type(kEsc);
   expect_clean_exit(session);
   expect_modes_as_found(session);

@@ -56,7 +56,8 @@ TEST(TypedAhead, KeysAfterTheLastNumberAnswerTheReports) {
   session.type(typical_lines() + "xy");
   ASSERT_TRUE(session.wait_row_starting(report_row(2), "komb.:")) << session.dump();
   session.settle();
-  EXPECT_EQ(session.row(report_row(3)), "") << "two keys typed ahead answer two reports\n" << session.dump();
+  EXPECT_EQ(session.row(report_row(3)), "") << "two keys typed ahead answer two reports\n"
+                                            << session.dump();
   session.type(kEsc);
   ASSERT_TRUE(session.wait_row(report_row(3), esc_total_line(3)));
 }
@@ -387,7 +388,8 @@ TEST(Resume, TheScreenIsDrawnAgainDuringTheEntryAndAtAKeyWait) {
   session.signal(SIGCONT);
   ASSERT_TRUE(session.wait_for([&] { return session.screen() == at_key_wait; }));
   session.type("x");
-  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart)) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart))
+      << session.dump();
   session.type(kEsc);
   ASSERT_TRUE(session.wait_exit()) << session.dump();
   expect_modes_as_found(session);

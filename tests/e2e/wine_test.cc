@@ -250,7 +250,8 @@ TEST(WineConsole, CtrlCEndsTheRun) {
   // Its status is the console's business: wine's default handler ends the
   // program with 0, Windows' with STATUS_CONTROL_C_EXIT.
   ASSERT_TRUE(status) << "still running after Ctrl-C\n" << session.dump();
-  EXPECT_EQ(session.row(report_row(1)), "") << "no report and no total after Ctrl-C\n" << session.dump();
+  EXPECT_EQ(session.row(report_row(1)), "") << "no report and no total after Ctrl-C\n"
+                                            << session.dump();
 }
 
 }  // namespace
