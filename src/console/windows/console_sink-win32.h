@@ -24,7 +24,8 @@ class ConsoleSink final : public OutputSink {
  public:
   enum class Target { kStandardOutput, kConsoleScreen };
 
-  // on_fail gets GetLastError()'s code. After take_console().
+  // on_fail gets GetLastError()'s code. Made after take_console(), which
+  // finds whether standard output is the console.
   ConsoleSink(Target target, FailHandler on_fail);
   void write(std::string_view bytes) override;
 
