@@ -349,6 +349,22 @@ void check_controls(std::string_view out, bool terminal, bool sequences, bool ut
   }
 }
 
+// Where the lines after the entry begin: the total last, the report lines
+// before it, found from the end up (what was typed may read like anything).
+std::size_t after_entry(std::string_view out) {
+  std::size_t start = out.size();
+  while (start > 0) {
+    const std::size_t before = start >= 2 ? out.rfind('\n', start - 2) : std::string_view::npos;
+    const std::size_t line = before == std::string_view::npos ? 0 : before + 1;
+    const std::string_view text = out.substr(line, start - line);
+    const bool total = start == out.size() &&
+                       (text.substr(0, 7) == "Toplam " || text.substr(0, 12) == "ESC, Toplam ");
+    if (!total && text.substr(0, 6) != "komb.:") break;
+    start = line;
+  }
+  return start;
+}
+
 // The clock from the input, so that the draws vary with it and a finding
 // replays exactly.
 std::uint32_t clock_from(const std::uint8_t* data, std::size_t size) {
@@ -427,9 +443,10 @@ void run(const std::uint8_t* data, std::size_t size) {
   check_controls(out, streams.out_terminal, streams.out_terminal && streams.controls, utf8);
   check_controls(system.mirror(), true, streams.controls, utf8);
   const std::string entry_end_text = utf8 ? std::string(kEntryEnd) : single_byte(kEntryEnd);
-  const std::size_t entry_end = out.rfind(entry_end_text);
-  FUZZ_CHECK(entry_end != std::string_view::npos);
-  const std::size_t reports_start = entry_end + entry_end_text.size();
+  const std::size_t reports_start = after_entry(out);
+  FUZZ_CHECK(reports_start >= entry_end_text.size());
+  FUZZ_CHECK(out.substr(reports_start - entry_end_text.size(), entry_end_text.size()) ==
+             entry_end_text);
   // The mirror shows the entry and nothing after it.
   if (streams.entry_mirrored) {
     const std::string_view mirror = system.mirror();
