@@ -15,6 +15,7 @@
 #include "shared/state.h"
 #include "solution_text/decoder.h"
 #include "straightforward.h"
+#include "support/plain_search.h"
 
 namespace velundra {
 namespace {
@@ -56,23 +57,22 @@ void run_search(benchmark::State& state, std::int32_t target, std::int32_t large
 void BM_SearchNoSolution(benchmark::State& s) { run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6); }
 void BM_SearchTypical(benchmark::State& s) { run_search(s, 523, 75, {7, 2, 9, 4, 3}, f6); }
 void BM_Search110010Reports(benchmark::State& s) { run_search(s, 100, 100, {1, 1, 1, 1, 1}, f6); }
-// The same search with each form of the block filter, where it is available.
+// The typical puzzle with each form of the block filter, where it is
+// available (no solution is found by the bound before any filter runs).
 void run_with_filter(benchmark::State& s, FilterForm form) {
   const FilterForm before = filter_form_in_use();
   if (!use_filter_form(form)) {
     s.SkipWithError("this form of the filter is not available here");
     return;
   }
-  run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6);
+  run_search(s, 523, 75, {7, 2, 9, 4, 3}, f6);
   use_filter_form(before);
 }
-void BM_SearchNoSolutionBaselineFilter(benchmark::State& s) {
+void BM_SearchTypicalBaselineFilter(benchmark::State& s) {
   run_with_filter(s, FilterForm::kBaseline);
 }
-void BM_SearchNoSolutionWideFilter(benchmark::State& s) { run_with_filter(s, FilterForm::kWide); }
-void BM_SearchNoSolutionWidestFilter(benchmark::State& s) {
-  run_with_filter(s, FilterForm::kWidest);
-}
+void BM_SearchTypicalWideFilter(benchmark::State& s) { run_with_filter(s, FilterForm::kWide); }
+void BM_SearchTypicalWidestFilter(benchmark::State& s) { run_with_filter(s, FilterForm::kWidest); }
 
 // The filter alone, each form over the 1,350 lists of four that the
 // no-solution search hands it (those of 25, 1, 1, 1, 1, 1).
@@ -115,10 +115,10 @@ void BM_FilterNoSolutionWide(benchmark::State& s) { run_filter_alone(s, FilterFo
 void BM_FilterNoSolutionWidest(benchmark::State& s) { run_filter_alone(s, FilterForm::kWidest); }
 
 void BM_PlainSearchNoSolution(benchmark::State& s) {
-  run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6_plain);
+  run_search(s, 997, 25, {1, 1, 1, 1, 1}, testing::f6_plain);
 }
 void BM_PlainSearchTypical(benchmark::State& s) {
-  run_search(s, 523, 75, {7, 2, 9, 4, 3}, f6_plain);
+  run_search(s, 523, 75, {7, 2, 9, 4, 3}, testing::f6_plain);
 }
 
 // The same puzzles, searched and reported the plain way.
@@ -157,9 +157,9 @@ void BM_DecodeOne(benchmark::State& state) {
 BENCHMARK(BM_SearchNoSolution)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchTypical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Search110010Reports)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SearchNoSolutionBaselineFilter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SearchNoSolutionWideFilter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SearchNoSolutionWidestFilter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchTypicalBaselineFilter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchTypicalWideFilter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchTypicalWidestFilter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterNoSolutionBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterNoSolutionWide)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterNoSolutionWidest)->Unit(benchmark::kMicrosecond);

@@ -18,9 +18,4 @@ void f4(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
 void f3(std::int32_t a, std::int32_t b, std::int32_t c);
 void f2(std::int32_t a, std::int32_t b);
 
-// The same search with every test made one by one; f6 skips, by a filter,
-// the blocks in which nothing can match and must agree with this exactly.
-void f6_plain(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e,
-              std::int32_t f);
-
 }  // namespace velundra

@@ -14,6 +14,7 @@
 #include "search/filter_form_param.h"
 #include "shared/state.h"
 #include "support/fake_console.h"
+#include "support/plain_search.h"
 #include "support/reference.h"
 
 namespace velundra {
@@ -49,7 +50,7 @@ SearchRun run(const Six& six, std::int32_t target, Search search) {
 }
 
 SearchRun run_fast(const Six& six, std::int32_t target) { return run(six, target, f6); }
-SearchRun run_plain(const Six& six, std::int32_t target) { return run(six, target, f6_plain); }
+SearchRun run_plain(const Six& six, std::int32_t target) { return run(six, target, testing::f6_plain); }
 
 std::int32_t number_of(const std::string& line) { return std::stoi(line.substr(6)); }
 
