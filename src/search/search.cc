@@ -99,9 +99,9 @@ template <char Op3>
   if (tests & 4u) report<2>(sum32(first, 2), steps, len3, a, b);
 }
 
-// The same, where the console takes lines straight and the values are
-// short: each line formed at once where it goes out. False, and nothing
-// written, where the buffer has no room for the line.
+// The line of a report the short way (report_line::form_short), where the
+// console takes lines straight: sets l to the number and counts the report.
+// False, and nothing written, where the buffer has no room for the line.
 template <int O, char Op3>
 [[gnu::always_inline]] inline bool short_line(LineSpace& space, std::uint32_t x, std::uint32_t y,
                                               std::uint32_t a, std::uint32_t b, std::size_t len,
@@ -114,41 +114,59 @@ template <int O, char Op3>
   return true;
 }
 
-// The same as reports_in_general, the short way where it can: most
+// The same as reports_in_general, the short way: the console takes lines
+// straight, the values x, y, a and b are below kShortValues, the numbers
+// below kShortNumbers and the target short (report_line::form_short). Most
 // reports are made here. Out of line: the tests that match nothing stay
 // short.
 template <char Op3>
-[[gnu::noinline]] void reports_of(std::int32_t x, std::int32_t y, std::int32_t a, std::int32_t b,
-                                  std::size_t len, std::int32_t first, unsigned tests) {
-  using report_line::kShortNumbers;
-  using report_line::kShortValues;
-  LineSpace* const space = console().line_space();
-  const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y),
-             ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b),
-             number = static_cast<std::uint32_t>(first);
-  if (space == nullptr || target_end.size == 0 || ux >= kShortValues || uy >= kShortValues ||
-      ua >= kShortValues || ub >= kShortValues || number >= kShortNumbers - 2)
-    return reports_in_general<Op3>(x, y, a, b, len, first, tests);
+[[gnu::noinline]] void reports_the_short_way(std::uint32_t x, std::uint32_t y, std::uint32_t a,
+                                             std::uint32_t b, std::size_t len,
+                                             std::uint32_t first, unsigned tests) {
+  // Level 3 found the line space there, and a console keeps it until its
+  // next write, which no report here makes.
+  LineSpace& space = *console().line_space();
   // Where the buffer fills, the general way goes on from that test: it
   // writes the buffer out.
-  if ((tests & 1u) && !short_line<0, Op3>(*space, ux, uy, ua, ub, len, number))
-    return reports_in_general<Op3>(x, y, a, b, len, first, tests);
-  if ((tests & 2u) && !short_line<1, Op3>(*space, ux, uy, ua, ub, len, number + 1))
-    return reports_in_general<Op3>(x, y, a, b, len, first, tests & 6u);
-  if ((tests & 4u) && !short_line<2, Op3>(*space, ux, uy, ua, ub, len, number + 2))
-    return reports_in_general<Op3>(x, y, a, b, len, first, 4u);
+  const auto general = [&](unsigned from) {
+    reports_in_general<Op3>(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+                            static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), len,
+                            static_cast<std::int32_t>(first), tests & from);
+  };
+  if ((tests & 1u) && !short_line<0, Op3>(space, x, y, a, b, len, first)) return general(7u);
+  if ((tests & 2u) && !short_line<1, Op3>(space, x, y, a, b, len, first + 1)) return general(6u);
+  if ((tests & 4u) && !short_line<2, Op3>(space, x, y, a, b, len, first + 2)) return general(4u);
 }
 
-// Level 3: the tests of level 2 made here, each value compared once.
+// Level 3: the tests of level 2 made here, each value compared once. Where
+// the console takes lines straight and the three values and the numbers are
+// short, so are the operands of every step below but the new value, which
+// is asked about where it matters.
 [[gnu::noinline]] void level3(const std::int32_t (&v)[3], std::size_t len, std::int32_t first) {
+  using report_line::kShortNumbers;
+  using report_line::kShortValues;
   const std::int32_t t = usayi;
-  each_choice(v, [len, first, t](const std::int32_t(&w)[2], std::int32_t x, std::int32_t y,
-                                 auto k) {
+  const auto ufirst = static_cast<std::uint32_t>(first);
+  const bool short_way = console().line_space() != nullptr && target_end.size != 0 &&
+                         static_cast<std::uint32_t>(v[0]) < kShortValues &&
+                         static_cast<std::uint32_t>(v[1]) < kShortValues &&
+                         static_cast<std::uint32_t>(v[2]) < kShortValues &&
+                         ufirst < kShortNumbers - calculations_below(3);
+  each_choice(v, [len, first, t, short_way](const std::int32_t(&w)[2], std::int32_t x,
+                                            std::int32_t y, auto k) {
     const unsigned tests = (sum32(w[0], w[1]) == t ? 1u : 0u) |
                            (absdiff32(w[0], w[1]) == t ? 2u : 0u) |
                            (prod32(w[0], w[1]) == t ? 4u : 0u);
-    if (tests != 0)
-      reports_of<kOpChar[k % 3]>(x, y, w[0], w[1], len, first_below<3>(first, k), tests);
+    if (tests == 0) return;
+    const std::int32_t below = first_below<3>(first, k);
+    if (short_way && static_cast<std::uint32_t>(w[0]) < kShortValues) {
+      reports_the_short_way<kOpChar[k % 3]>(
+          static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+          static_cast<std::uint32_t>(w[0]), static_cast<std::uint32_t>(w[1]), len,
+          static_cast<std::uint32_t>(below), tests);
+    } else {
+      reports_in_general<kOpChar[k % 3]>(x, y, w[0], w[1], len, below, tests);
+    }
   });
 }
 
