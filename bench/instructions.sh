@@ -46,8 +46,17 @@ instructions() {  # input
     "$bin" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
+# Memcheck counts the heap only through the shared C library's malloc: a
+# program linked statically is counted as its twin linked dynamically, which
+# the memcheck tests build beside it.
+heap_bin=$bin
+if ! readelf -d "$bin" 2>/dev/null | grep -q NEEDED; then
+  heap_bin=$(dirname "$bin")/../tests/valgrind/velundra_dynamic
+  [ -x "$heap_bin" ] || { echo "no dynamically linked twin at $heap_bin to count the heap" >&2; exit 2; }
+fi
+
 allocations() {  # input
-  printf '%s\n' "$1" | setsid -w valgrind --tool=memcheck "$bin" 2>&1 >/dev/null |
+  printf '%s\n' "$1" | setsid -w valgrind --tool=memcheck "$heap_bin" 2>&1 >/dev/null |
     sed -n 's/.*total heap usage: \([0-9,]*\) allocs.*/\1/p' | tr -d ,
 }
 
