@@ -16,6 +16,19 @@ TargetEnd target_end(std::int32_t target) {
   return end;
 }
 
+NumberHead number_head(std::uint32_t first, std::uint32_t count) {
+  NumberHead head = {};
+  const std::uint32_t thousands = first / 1000, last = first + count - 1;
+  if (count == 0 || last >= 1000000 || last / 1000 != thousands) return head;
+  std::memcpy(head.text, kNumberHead, kNumberHeadSize);
+  char* p = head.text + kNumberHeadSize;
+  if (thousands != 0) p = put_short(p, thousands);
+  head.size = static_cast<std::size_t>(p - head.text);
+  head.thousand = 1000 * thousands;
+  head.low = (thousands != 0 ? kPaddedDecimalChunks : kDecimalChunks).data();
+  return head;
+}
+
 template <int O>
 void through_console(const char* steps, std::size_t len, std::int32_t a, std::int32_t b) {
   Console& out = console();

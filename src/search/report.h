@@ -64,10 +64,11 @@ template <int O>
 }
 
 // The short way to form a line, for the calculations most reports are
-// made of: the last two steps on values below 1,000, the number below
-// 1,000,000 and the target one of 0 to 999. Then no step is cut and each
-// value's text is one chunk of kDecimalChunks, the result of the last step is
-// the target, and the line ends on the target's text, formed once.
+// made of: the last two steps on values below 1,000, the numbers of one
+// thousand (below 1,000,000), the target one of 0 to 999. Then no step is
+// cut and each value's text is one chunk of kDecimalChunks, the result of the
+// last step is the target, and the line begins on the thousands of its
+// number and ends on the target's text, each formed once.
 struct TargetEnd {
   char text[16];     // "=", the target, " " and the line break
   std::size_t size;  // 0 where the target is not one of 0 to 999
@@ -75,7 +76,17 @@ struct TargetEnd {
 TargetEnd target_end(std::int32_t target);
 
 inline constexpr std::uint32_t kShortValues = 1000;
-inline constexpr std::uint32_t kShortNumbers = 1000000;
+
+// "komb.:" and the thousands of the numbers first to first + count - 1, and
+// the chunks of their last three digits (padded after thousands); size 0
+// where those numbers are not all of one thousand below 1,000,000.
+struct NumberHead {
+  char text[16];
+  std::size_t size;
+  const DecimalChunk* low;  // chunk k: the number thousand + k
+  std::uint32_t thousand;
+};
+NumberHead number_head(std::uint32_t first, std::uint32_t count);
 
 // Writes the text of v, below 1,000, at p (4 characters of room) and gives
 // its end.
@@ -99,26 +110,21 @@ template <char Op>
 }
 
 // The line of a report the short way at `line`, which has kRoom bytes:
-// number below kShortNumbers; the steps above the last two in the len <= 57
+// number head.thousand + low; the steps above the last two in the len <= 57
 // characters of steps (kStepsSoFarRoom of them); then the step Op3 on x and y,
 // which leaves a (and b beside it), and the last step, O on a and b, which
 // reaches the target; all four values below kShortValues. Gives its end.
 template <int O, char Op3>
-[[gnu::always_inline]] inline char* form_short(char* line, std::uint32_t number,
-                                               const char* steps, std::size_t len,
-                                               std::uint32_t x, std::uint32_t y, std::uint32_t a,
-                                               std::uint32_t b, const TargetEnd& end) {
-  static_assert(kHeadRoom + 64 + 2 * 12 + sizeof end.text <= kRoom);
-  std::memcpy(line, kNumberHead, kNumberHeadSize);
-  char* p = line + kNumberHeadSize;
-  const std::uint32_t high = number / 1000;
-  if (high != 0) {
-    p = put_short(p, high);
-    std::memcpy(p, kPaddedDecimalChunks[number - 1000 * high].text, 4);
-    p += 3;
-  } else {
-    p = put_short(p, number);
-  }
+[[gnu::always_inline]] inline char* form_short(char* line, const NumberHead& head,
+                                               std::uint32_t low, const char* steps,
+                                               std::size_t len, std::uint32_t x, std::uint32_t y,
+                                               std::uint32_t a, std::uint32_t b,
+                                               const TargetEnd& end) {
+  static_assert(sizeof head.text + 4 + kLabelSize + 64 + 2 * 12 + sizeof end.text <= kRoom);
+  std::memcpy(line, head.text, sizeof head.text);
+  char* p = line + head.size;
+  std::memcpy(p, head.low[low].text, 4);
+  p += head.low[low].text[3];
   std::memcpy(p, kLabel[O], kLabelSize);
   p += kLabelSize;
   std::memcpy(p, steps, 64);

@@ -99,30 +99,42 @@ template <char Op3>
   if (tests & 4u) report<2>(sum32(first, 2), steps, len3, a, b);
 }
 
+// What the reports of one call of level 3 share the short way: the head of
+// its numbers and the length of the steps above.
+struct ShortWay {
+  const report_line::NumberHead& head;
+  std::size_t len;
+};
+
+// The head of the numbers of the last call of level 3 that had one: the
+// calls that follow mostly share its thousand.
+report_line::NumberHead number_head_now;
+
 // The line of a report the short way (report_line::form_short), where the
-// console takes lines straight: sets l to the number and counts the report.
-// False, and nothing written, where the buffer has no room for the line.
+// console takes lines straight; counts the report. False, and nothing
+// written, where the buffer has no room for the line.
 template <int O, char Op3>
-[[gnu::always_inline]] inline bool short_line(LineSpace& space, std::uint32_t x, std::uint32_t y,
-                                              std::uint32_t a, std::uint32_t b, std::size_t len,
-                                              std::uint32_t number) {
+[[gnu::always_inline]] inline bool short_line(LineSpace& space, const ShortWay& at,
+                                              std::uint32_t low, std::uint32_t x, std::uint32_t y,
+                                              std::uint32_t a, std::uint32_t b) {
   if (space.next > space.last) return false;
-  l = static_cast<std::int32_t>(number);
-  space.next = report_line::form_short<O, Op3>(space.next, number, steps, len, x, y, a, b,
-                                               target_end);
+  space.next = report_line::form_short<O, Op3>(space.next, at.head, low, steps, at.len, x, y, a,
+                                               b, target_end);
   ++l2;
   return true;
 }
 
 // The same as reports_in_general, the short way: the console takes lines
 // straight, the values x, y, a and b are below kShortValues, the numbers
-// below kShortNumbers and the target short (report_line::form_short). Most
-// reports are made here. Out of line: the tests that match nothing stay
-// short.
+// those of at.head (the first at.head.low[low]) and the target short
+// (report_line::form_short). Most reports are made here; l is left to the
+// level called on its own, which sets it at the end, since nothing reads it
+// between reports where the console answers at once. Out of line: the tests
+// that match nothing stay short.
 template <char Op3>
 [[gnu::noinline]] void reports_the_short_way(std::uint32_t x, std::uint32_t y, std::uint32_t a,
-                                             std::uint32_t b, std::size_t len,
-                                             std::uint32_t first, unsigned tests) {
+                                             std::uint32_t b, std::uint32_t low, unsigned tests,
+                                             const ShortWay& at) {
   // Level 3 found the line space there, and a console keeps it until its
   // next write, which no report here makes.
   LineSpace& space = *console().line_space();
@@ -130,12 +142,12 @@ template <char Op3>
   // writes the buffer out.
   const auto general = [&](unsigned from) {
     reports_in_general<Op3>(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                            static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), len,
-                            static_cast<std::int32_t>(first), tests & from);
+                            static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), at.len,
+                            static_cast<std::int32_t>(at.head.thousand + low), tests & from);
   };
-  if ((tests & 1u) && !short_line<0, Op3>(space, x, y, a, b, len, first)) return general(7u);
-  if ((tests & 2u) && !short_line<1, Op3>(space, x, y, a, b, len, first + 1)) return general(6u);
-  if ((tests & 4u) && !short_line<2, Op3>(space, x, y, a, b, len, first + 2)) return general(4u);
+  if ((tests & 1u) && !short_line<0, Op3>(space, at, low, x, y, a, b)) return general(7u);
+  if ((tests & 2u) && !short_line<1, Op3>(space, at, low + 1, x, y, a, b)) return general(6u);
+  if ((tests & 4u) && !short_line<2, Op3>(space, at, low + 2, x, y, a, b)) return general(4u);
 }
 
 // Level 3: the tests of level 2 made here, each value compared once. Where
@@ -143,29 +155,35 @@ template <char Op3>
 // short, so are the operands of every step below but the new value, which
 // is asked about where it matters.
 [[gnu::noinline]] void level3(const std::int32_t (&v)[3], std::size_t len, std::int32_t first) {
-  using report_line::kShortNumbers;
   using report_line::kShortValues;
+  constexpr std::uint32_t count = calculations_below(3);
+  static constexpr report_line::NumberHead kNone = {};
   const std::int32_t t = usayi;
   const auto ufirst = static_cast<std::uint32_t>(first);
-  const bool short_way = console().line_space() != nullptr && target_end.size != 0 &&
-                         static_cast<std::uint32_t>(v[0]) < kShortValues &&
-                         static_cast<std::uint32_t>(v[1]) < kShortValues &&
-                         static_cast<std::uint32_t>(v[2]) < kShortValues &&
-                         ufirst < kShortNumbers - calculations_below(3);
-  each_choice(v, [len, first, t, short_way](const std::int32_t(&w)[2], std::int32_t x,
-                                            std::int32_t y, auto k) {
+  const report_line::NumberHead* head = &kNone;
+  if (console().line_space() != nullptr && target_end.size != 0 &&
+      static_cast<std::uint32_t>(v[0]) < kShortValues &&
+      static_cast<std::uint32_t>(v[1]) < kShortValues &&
+      static_cast<std::uint32_t>(v[2]) < kShortValues) {
+    if (number_head_now.size == 0 || ufirst - number_head_now.thousand > 1000 - count)
+      number_head_now = report_line::number_head(ufirst, count);
+    head = &number_head_now;
+  }
+  const ShortWay at = {*head, len};
+  const std::uint32_t low = ufirst - head->thousand;
+  each_choice(v, [len, first, t, low, &at](const std::int32_t(&w)[2], std::int32_t x,
+                                           std::int32_t y, auto k) {
     const unsigned tests = (sum32(w[0], w[1]) == t ? 1u : 0u) |
                            (absdiff32(w[0], w[1]) == t ? 2u : 0u) |
                            (prod32(w[0], w[1]) == t ? 4u : 0u);
     if (tests == 0) return;
-    const std::int32_t below = first_below<3>(first, k);
-    if (short_way && static_cast<std::uint32_t>(w[0]) < kShortValues) {
+    if (at.head.size != 0 && static_cast<std::uint32_t>(w[0]) < kShortValues) {
       reports_the_short_way<kOpChar[k % 3]>(
           static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-          static_cast<std::uint32_t>(w[0]), static_cast<std::uint32_t>(w[1]), len,
-          static_cast<std::uint32_t>(below), tests);
+          static_cast<std::uint32_t>(w[0]), static_cast<std::uint32_t>(w[1]), low + 3 * k, tests,
+          at);
     } else {
-      reports_in_general<kOpChar[k % 3]>(x, y, w[0], w[1], len, below, tests);
+      reports_in_general<kOpChar[k % 3]>(x, y, w[0], w[1], len, first_below<3>(first, k), tests);
     }
   });
 }
