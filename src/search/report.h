@@ -22,8 +22,7 @@ namespace report_line {
 inline constexpr char kNumberHead[] = "komb.:";
 inline constexpr std::size_t kNumberHeadSize = sizeof kNumberHead - 1;
 inline constexpr std::size_t kLabelSize = 12;
-inline constexpr char kLabel[3][kLabelSize + 1] = {", (+)islem: ", ", (-)islem: ",
-                                                   ", (*)islem: "};
+inline constexpr char kLabel[3][kLabelSize + 1] = {", (+)islem: ", ", (-)islem: ", ", (*)islem: "};
 
 // "komb.:", a signed 32-bit number and the label take at most 6 + 11 + 12
 // characters.

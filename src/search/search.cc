@@ -118,8 +118,8 @@ template <int O, char Op3>
                                               std::uint32_t low, std::uint32_t x, std::uint32_t y,
                                               std::uint32_t a, std::uint32_t b) {
   if (space.next > space.last) return false;
-  space.next = report_line::form_short<O, Op3>(space.next, at.head, low, steps, at.len, x, y, a,
-                                               b, target_end);
+  space.next = report_line::form_short<O, Op3>(space.next, at.head, low, steps, at.len, x, y, a, b,
+                                               target_end);
   ++l2;
   return true;
 }
@@ -192,10 +192,10 @@ template <char Op3>
 // passed over.
 [[gnu::noinline]] void level4(const std::int32_t (&v)[4], std::size_t len, std::uint32_t hits,
                               std::int32_t first) {
-  each_choice(v, [len, hits, first](const std::int32_t(&w)[3], std::int32_t x, std::int32_t y,
-                                    auto k) {
-    if (hits & (1u << k)) level3(w, step_after(len, x, y, k), first_below<4>(first, k));
-  });
+  each_choice(
+      v, [len, hits, first](const std::int32_t(&w)[3], std::int32_t x, std::int32_t y, auto k) {
+        if (hits & (1u << k)) level3(w, step_after(len, x, y, k), first_below<4>(first, k));
+      });
 }
 
 constexpr int kListsBelowFive = 3 * static_cast<int>(pair_count(5));
@@ -242,11 +242,11 @@ void level5(const std::int32_t (&v)[5], std::size_t len, const std::uint32_t* hi
   std::uint32_t any = 0;
   for (int m = 0; m < kListsBelowFive; ++m) any |= hits[m];
   if (any == 0) return;
-  each_choice(v, [len, hits, first](const std::int32_t(&w)[4], std::int32_t x, std::int32_t y,
-                                    auto k) {
-    if (const std::uint32_t h = hits[k]; h != 0)
-      level4(w, step_after(len, x, y, k), h, first_below<5>(first, k));
-  });
+  each_choice(
+      v, [len, hits, first](const std::int32_t(&w)[4], std::int32_t x, std::int32_t y, auto k) {
+        if (const std::uint32_t h = hits[k]; h != 0)
+          level4(w, step_after(len, x, y, k), h, first_below<5>(first, k));
+      });
 }
 
 // All 1,350 lists of four below the six values are filtered at once, one per
@@ -262,8 +262,7 @@ void level6(const std::int32_t (&v)[6], std::int32_t first) {
   fill_last_vector(lists, kListsBelowSix);
   std::uint32_t hits[kListsOfFour];
   level3_hits(lists, kListsBelowSix, t, hits);
-  each_choice(v, [&hits, first](const std::int32_t(&w)[5], std::int32_t x, std::int32_t y,
-                                auto k) {
+  each_choice(v, [&hits, first](const std::int32_t(&w)[5], std::int32_t x, std::int32_t y, auto k) {
     level5(w, step_after(0, x, y, k), hits + k * kListsBelowFive, first_below<6>(first, k));
   });
 }

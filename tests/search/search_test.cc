@@ -53,7 +53,9 @@ SearchRun run(const Six& six, std::int32_t target, Search search) {
 }
 
 SearchRun run_fast(const Six& six, std::int32_t target) { return run(six, target, f6); }
-SearchRun run_plain(const Six& six, std::int32_t target) { return run(six, target, testing::f6_plain); }
+SearchRun run_plain(const Six& six, std::int32_t target) {
+  return run(six, target, testing::f6_plain);
+}
 
 // The search through a console that answers at once and takes the lines
 // straight, as a run without a terminal has it.
@@ -204,11 +206,21 @@ TEST(Search, EachLevelOnItsOwnReportsWhatTheReferenceFinds) {
     std::int32_t target;
     std::int32_t first;  // l when the level is called
   } cases[] = {
-      {{7, 3}, 10, 1},          {{7, 3}, 4, 1},           {{3, 7}, 4, 1},
-      {{7, 3}, 21, 40},         {{5, 5}, 0, 1},           {{2, 2}, 4, 1},  // sum and product
-      {{75, 7, 2}, 164, 1},     {{9, 8, 7}, 65, 1},       {{4, 4, 4}, 0, 1},
-      {{75, 7, 2, 9}, 173, 1},  {{1, 1, 1, 1}, 2, 1},     {{100, 2, 5, 1}, 1001, 30},
-      {{82, 2, 9, 4, 3}, 523, 1}, {{1, 1, 1, 1, 1}, 3, 1}, {{2000, 1100, 999, 3, 7}, 2007, 1},
+      {{7, 3}, 10, 1},
+      {{7, 3}, 4, 1},
+      {{3, 7}, 4, 1},
+      {{7, 3}, 21, 40},
+      {{5, 5}, 0, 1},
+      {{2, 2}, 4, 1},  // sum and product
+      {{75, 7, 2}, 164, 1},
+      {{9, 8, 7}, 65, 1},
+      {{4, 4, 4}, 0, 1},
+      {{75, 7, 2, 9}, 173, 1},
+      {{1, 1, 1, 1}, 2, 1},
+      {{100, 2, 5, 1}, 1001, 30},
+      {{82, 2, 9, 4, 3}, 523, 1},
+      {{1, 1, 1, 1, 1}, 3, 1},
+      {{2000, 1100, 999, 3, 7}, 2007, 1},
       {{75, 7, 2, 9, 4, 3}, 523, 1},
   };
   for (const Case& c : cases) {

@@ -90,8 +90,8 @@ TEST(Decoder, EachLevelOnItsOwnDecodesEveryNumberOfItsList) {
       },
   };
   const std::vector<std::int32_t> lists[] = {
-      {7, 3},          {3, 7},          {5, 5},        {81, 1, 9},   {0, 4, 4},
-      {12, 69, 1, 9},  {75, 6, 1, 9},   {69, 1, 9, 4, 3}, {100, 2, 5, 1, 1},
+      {7, 3},         {3, 7},        {5, 5},           {81, 1, 9},        {0, 4, 4},
+      {12, 69, 1, 9}, {75, 6, 1, 9}, {69, 1, 9, 4, 3}, {100, 2, 5, 1, 1},
   };
   for (const auto& values : lists) {
     SCOPED_TRACE(::testing::Message() << values.size() << " values, the first " << values[0]);
