@@ -76,6 +76,13 @@ TargetEnd target_end(std::int32_t target);
 
 inline constexpr std::uint32_t kShortValues = 1000;
 
+// The steps above the last two, at most three of kStepTextMax characters,
+// copied whole; each of the last two takes at most kShortStep characters
+// ("999*999=999 " is longer than any of them).
+inline constexpr std::size_t kShortStepsCopy = 64;
+static_assert(3 * kStepTextMax <= kShortStepsCopy && kShortStepsCopy <= kStepsSoFarRoom);
+inline constexpr std::size_t kShortStep = 12;
+
 // "komb.:" and the thousands of the numbers first to first + count - 1, and
 // the chunks of their last three digits (padded after thousands); size 0
 // where those numbers are not all of one thousand below 1,000,000.
@@ -119,14 +126,16 @@ template <int O, char Op3>
                                                std::size_t len, std::uint32_t x, std::uint32_t y,
                                                std::uint32_t a, std::uint32_t b,
                                                const TargetEnd& end) {
-  static_assert(sizeof head.text + 4 + kLabelSize + 64 + 2 * 12 + sizeof end.text <= kRoom);
+  static_assert(sizeof head.text + 4 + kLabelSize + kShortStepsCopy + 2 * kShortStep +
+                    sizeof end.text <=
+                kRoom);
   std::memcpy(line, head.text, sizeof head.text);
   char* p = line + head.size;
   std::memcpy(p, head.low[low].text, 4);
   p += head.low[low].text[3];
   std::memcpy(p, kLabel[O], kLabelSize);
   p += kLabelSize;
-  std::memcpy(p, steps, 64);
+  std::memcpy(p, steps, kShortStepsCopy);
   p += len;
   p = put_short_operands<Op3>(p, x, y);
   *p++ = '=';
