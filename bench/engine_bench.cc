@@ -20,13 +20,27 @@
 namespace velundra {
 namespace {
 
+// Takes the text and counts it; answers at once and takes report lines
+// straight into a buffer of its own, as the console of a run without a
+// terminal takes them into its output buffer.
 class SinkConsole : public Console {
  public:
+  SinkConsole() {
+    answers_at_once_ = true;
+    line_space_ = &space_;
+  }
   std::size_t bytes = 0;
   void clrscr() override {}
   void gotoxy(int, int) override {}
   void delline() override {}
-  void write(std::string_view text) override { bytes += text.size(); }
+  void write(std::string_view text) override {
+    empty_buffer();
+    bytes += text.size();
+  }
+  char* line_room(std::size_t n) override {
+    empty_buffer();
+    return Console::line_room(n);
+  }
   ReadResult read_number(std::int32_t&) override { return ReadResult::kEnded; }
   int getch() override { return ' '; }
   void sound(int) override {}
@@ -34,6 +48,15 @@ class SinkConsole : public Console {
   void delay(int) override {}
   std::uint32_t clock_seconds() override { return 0; }
   [[noreturn]] void exit(int) override { __builtin_trap(); }
+
+ private:
+  void empty_buffer() {
+    bytes += static_cast<std::size_t>(space_.next - buffer_);
+    space_.next = buffer_;
+  }
+  static constexpr std::size_t kBufferSize = 65536;
+  char buffer_[kBufferSize] = {};
+  LineSpace space_ = {buffer_, buffer_ + kBufferSize - kLineRoom};
 };
 
 template <typename Search>
