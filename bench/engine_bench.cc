@@ -80,22 +80,26 @@ void run_search(benchmark::State& state, std::int32_t target, std::int32_t large
 void BM_SearchNoSolution(benchmark::State& s) { run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6); }
 void BM_SearchTypical(benchmark::State& s) { run_search(s, 523, 75, {7, 2, 9, 4, 3}, f6); }
 void BM_Search110010Reports(benchmark::State& s) { run_search(s, 100, 100, {1, 1, 1, 1, 1}, f6); }
-// The typical puzzle with each form of the block filter, where it is
-// available (no solution is found by the bound before any filter runs).
+// A puzzle with no solution that the bound lets through (999; 1 1 1 1 3;
+// 100: no calculation reaches 999, the largest reaches 1,200), with each
+// form of the block filter, where it is available: the filter and the
+// descent into its hits, without a report.
 void run_with_filter(benchmark::State& s, FilterForm form) {
   const FilterForm before = filter_form_in_use();
   if (!use_filter_form(form)) {
     s.SkipWithError("this form of the filter is not available here");
     return;
   }
-  run_search(s, 523, 75, {7, 2, 9, 4, 3}, f6);
+  run_search(s, 999, 100, {1, 1, 1, 3, 1}, f6);
   use_filter_form(before);
 }
-void BM_SearchTypicalBaselineFilter(benchmark::State& s) {
+void BM_SearchNoSolutionBaselineFilter(benchmark::State& s) {
   run_with_filter(s, FilterForm::kBaseline);
 }
-void BM_SearchTypicalWideFilter(benchmark::State& s) { run_with_filter(s, FilterForm::kWide); }
-void BM_SearchTypicalWidestFilter(benchmark::State& s) { run_with_filter(s, FilterForm::kWidest); }
+void BM_SearchNoSolutionWideFilter(benchmark::State& s) { run_with_filter(s, FilterForm::kWide); }
+void BM_SearchNoSolutionWidestFilter(benchmark::State& s) {
+  run_with_filter(s, FilterForm::kWidest);
+}
 
 // The filter alone, each form over the 1,350 lists of four that the
 // no-solution search hands it (those of 25, 1, 1, 1, 1, 1).
@@ -180,9 +184,9 @@ void BM_DecodeOne(benchmark::State& state) {
 BENCHMARK(BM_SearchNoSolution)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchTypical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Search110010Reports)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SearchTypicalBaselineFilter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SearchTypicalWideFilter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SearchTypicalWidestFilter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchNoSolutionBaselineFilter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchNoSolutionWideFilter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchNoSolutionWidestFilter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterNoSolutionBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterNoSolutionWide)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterNoSolutionWidest)->Unit(benchmark::kMicrosecond);
