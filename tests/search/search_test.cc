@@ -42,14 +42,18 @@ std::vector<std::string> split_lines(const std::string& out) {
   return lines;
 }
 
-template <typename Search>
+// What a console double was given, all of it.
+const std::string& written(testing::FakeConsole& console) { return console.out; }
+const std::string& written(testing::StraightLinesConsole& console) { return console.text(); }
+
+template <typename Scope = ConsoleScope, typename Search>
 SearchRun run(const Six& six, std::int32_t target, Search search) {
-  ConsoleScope console;
+  Scope console;
   usayi = target;
   for (int k = 0; k < 6; ++k) sayi[k] = six[k];
   l = 1;
   search(six[0], six[1], six[2], six[3], six[4], six[5]);
-  return {split_lines(console->out), console->clicks, console->key_waits, l, l2};
+  return {split_lines(written(*console)), console->clicks, console->key_waits, l, l2};
 }
 
 SearchRun run_fast(const Six& six, std::int32_t target) { return run(six, target, f6); }
@@ -60,12 +64,7 @@ SearchRun run_plain(const Six& six, std::int32_t target) {
 // The search through a console that answers at once and takes the lines
 // straight, as a run without a terminal has it.
 SearchRun run_fast_straight(const Six& six, std::int32_t target) {
-  testing::StraightLinesScope console;
-  usayi = target;
-  for (int k = 0; k < 6; ++k) sayi[k] = six[k];
-  l = 1;
-  f6(six[0], six[1], six[2], six[3], six[4], six[5]);
-  return {split_lines(console->text()), console->clicks, console->key_waits, l, l2};
+  return run<testing::StraightLinesScope>(six, target, f6);
 }
 
 std::int32_t number_of(const std::string& line) { return std::stoi(line.substr(6)); }
@@ -234,28 +233,18 @@ TEST(Search, EachLevelOnItsOwnReportsWhatTheReferenceFinds) {
                              labels[calc.last_op] + "islem: " + calc.text);
         });
     const std::int32_t count = calculations_below(static_cast<int>(c.values.size()));
-    for (const bool straight : {false, true}) {
-      SCOPED_TRACE(straight ? "lines straight" : "line by line");
-      std::string out;
-      std::int32_t after = 0;
-      if (straight) {
-        testing::StraightLinesScope console;
-        usayi = c.target;
-        l = c.first;
-        levels[c.values.size()](c.values);
-        after = l;
-        out = console->text();
-      } else {
-        ConsoleScope console;
-        usayi = c.target;
-        l = c.first;
-        levels[c.values.size()](c.values);
-        after = l;
-        out = console->out;
-      }
-      EXPECT_EQ(split_lines(out), expected);
-      EXPECT_EQ(after, c.first + count);
-    }
+    // The console double is made where the scope is passed, and lives
+    // through the call.
+    const auto check = [&](auto console, const char* how) {
+      SCOPED_TRACE(how);
+      usayi = c.target;
+      l = c.first;
+      levels[c.values.size()](c.values);
+      EXPECT_EQ(split_lines(written(*console)), expected);
+      EXPECT_EQ(l, c.first + count);
+    };
+    check(ConsoleScope(), "line by line");
+    check(testing::StraightLinesScope(), "lines straight");
   }
 }
 
