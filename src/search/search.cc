@@ -67,7 +67,8 @@ std::int32_t first_below(std::int32_t first, Choice<K>) {
 // The text of the step before the level below, after the len characters of
 // the steps above it; gives the length of them all.
 template <int K>
-std::size_t step_after(std::size_t len, std::int32_t x, std::int32_t y, Choice<K>) {
+[[gnu::always_inline]] inline std::size_t step_after(std::size_t len, std::int32_t x,
+                                                     std::int32_t y, Choice<K>) {
   return len + write_step_text(steps + len, x, y, kOpChar[K % 3]);
 }
 
