@@ -54,7 +54,9 @@ class Console {
   // into the output buffer: only where the console answers at once and
   // nothing else must see the lines. Null otherwise (by default, and while
   // the console cannot take them so); line_room() stays the way that always
-  // works.
+  // works, and writes the buffer out where it is full. Once offered, the
+  // space stays offered until the console's next write(), so that a search
+  // may ask once for a run of lines.
   LineSpace* line_space() const { return line_space_; }
 
   // The next signed decimal number on standard input, as scanf("%ld") reads it.
