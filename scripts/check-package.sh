@@ -96,7 +96,7 @@ expect_file -rw-r--r-- 'usr/share/locale/tr/LC_MESSAGES/velundra\.mo'
 # and names the compiler's sources it took the runtime from.
 ! dpkg-deb -f "$deb" Depends | grep -q 'libstdc++\|libgcc' ||
   fail "Depends names the C++ runtime, which the program links in"
-dpkg-deb -f "$deb" Built-Using | grep -q '^gcc-[0-9.]* (= ' ||
+dpkg-deb -f "$deb" Built-Using | grep -q '^gcc-[0-9.]*\(-cross\)\? (= ' ||
   fail "Built-Using does not name the compiler's sources"
 
 unpacked=$out/unpacked
