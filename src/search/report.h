@@ -164,7 +164,7 @@ extern template void through_console<2>(const char*, std::size_t, std::int32_t, 
 // kStepsSoFarRoom characters) and the last step, the operation O (0 sum, 1
 // difference, 2 product) on a and b. Where the console answers at once and
 // takes the line straight into its output buffer, that is all done here,
-// inline: most reports are made so.
+// inline. (Most reports of a search are made the short way, form_short.)
 template <int O>
 [[gnu::always_inline]] inline void report(std::int32_t number, const char* steps, std::size_t len,
                                           std::int32_t a, std::int32_t b) {
