@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +24,14 @@
 
 namespace velundra {
 
-// The editing characters, as the terminal's own settings name them; -1 where
-// a function is switched off there. DEL and Backspace always erase.
+// The editing characters, as the terminal's own settings name them (0 to
+// 255); -1 where a function is switched off there. DEL and Backspace always
+// erase. Small enough to travel in two registers.
 struct EditKeys {
-  int erase = 0x7F;
-  int kill = 0x15;
-  int werase = 0x17;
-  int eof = 0x04;
+  std::int16_t erase = 0x7F;
+  std::int16_t kill = 0x15;
+  std::int16_t werase = 0x17;
+  std::int16_t eof = 0x04;
   // eof ends the input only together with the Enter after it, as in the
   // Windows console's own line mode (Ctrl-Z, Enter); before any other key it
   // is dropped.

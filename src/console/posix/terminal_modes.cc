@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <initializer_list>
 
@@ -326,7 +327,7 @@ EditKeys edit_chars() {
   if (modes == nullptr) return EditKeys{};
   auto char_of = [modes](int index) {
     const cc_t c = modes->c_cc[index];
-    return c == static_cast<cc_t>(_POSIX_VDISABLE) ? -1 : static_cast<int>(c);
+    return static_cast<std::int16_t>(c == static_cast<cc_t>(_POSIX_VDISABLE) ? -1 : c);
   };
   return {char_of(VERASE), char_of(VKILL), char_of(VWERASE), char_of(VEOF)};
 }
