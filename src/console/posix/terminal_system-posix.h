@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/posix/charset.h"
-#include "console/posix/event_wait.h"
-#include "console/posix/fd_byte_source.h"
-#include "console/posix/fd_sink.h"
-#include "console/posix/keyboard.h"
+#include "console/posix/charset-posix.h"
+#include "console/posix/event_wait-posix.h"
+#include "console/posix/fd_byte_source-posix.h"
+#include "console/posix/fd_sink-posix.h"
+#include "console/posix/terminal_keyboard-posix.h"
 #include "console/run_console.h"
 
 namespace velundra {

@@ -1,5 +1,3 @@
-#include "console/posix/keyboard.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/time.h>
@@ -9,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/fd_pair.h"
+#include "console/posix/fd_pair-posix.h"
+#include "console/posix/terminal_keyboard-posix.h"
 
 namespace velundra {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/posix/terminal_modes.h"
+#include "console/posix/terminal_modes-posix.h"
 
 #include <fcntl.h>
 #include <termios.h>
@@ -10,7 +10,7 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "console/posix/fd_wait.h"
+#include "console/posix/fd_wait-posix.h"
 
 namespace velundra {
 

@@ -1,5 +1,3 @@
-#include "console/posix/terminal_modes.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -13,7 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "console/posix/keyboard.h"
+#include "console/posix/terminal_keyboard-posix.h"
+#include "console/posix/terminal_modes-posix.h"
 #include "support/child_check.h"
 #include "support/ending_signals.h"
 

@@ -1,5 +1,3 @@
-#include "console/posix/charset.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <stdlib.h>  // mkdtemp, setenv, unsetenv
@@ -13,6 +11,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "console/posix/charset-posix.h"
 
 namespace velundra {
 namespace {

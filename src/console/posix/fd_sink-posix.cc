@@ -1,4 +1,4 @@
-#include "console/posix/fd_sink.h"
+#include "console/posix/fd_sink-posix.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "console/posix/fd_wait.h"
-#include "console/posix/terminal_modes.h"
+#include "console/posix/fd_wait-posix.h"
+#include "console/posix/terminal_modes-posix.h"
 
 namespace velundra {
 

@@ -1,4 +1,4 @@
-#include "console/posix/terminal_system.h"
+#include "console/posix/terminal_system-posix.h"
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "console/posix/terminal_modes.h"
+#include "console/posix/terminal_modes-posix.h"
 
 namespace velundra {
 

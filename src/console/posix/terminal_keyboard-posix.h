@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "console/decoding_keyboard.h"
-#include "console/posix/event_wait.h"
+#include "console/posix/event_wait-posix.h"
 
 namespace velundra {
 
