@@ -23,6 +23,6 @@ if(VELUNDRA_QEMU)
   cmake_path(ABSOLUTE_PATH CMAKE_CURRENT_LIST_DIR NORMALIZE OUTPUT_VARIABLE velundra_cmake_dir)
   cmake_path(GET velundra_cmake_dir PARENT_PATH velundra_source_dir)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${velundra_source_dir}/scripts/run-under-qemu.sh
-    --gconv ${CMAKE_BINARY_DIR}/libc6/usr/lib/${VELUNDRA_CROSS_TRIPLET}/gconv
+    -E GCONV_PATH=${CMAKE_BINARY_DIR}/libc6/usr/lib/${VELUNDRA_CROSS_TRIPLET}/gconv
     ${VELUNDRA_CROSS_TRIPLET})
 endif()

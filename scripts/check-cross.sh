@@ -18,9 +18,9 @@ cd "$root"
 arch=${1:?usage: scripts/check-cross.sh ARCH [NATIVE_BUILD_DIR]}
 native=${2:-build/release}
 case $arch in
-  arm64) triplet=aarch64-linux-gnu ;;
-  armhf) triplet=arm-linux-gnueabihf ;;
-  s390x) triplet=s390x-linux-gnu ;;
+  arm64) triplet=aarch64-linux-gnu order=little ;;
+  armhf) triplet=arm-linux-gnueabihf order=little ;;
+  s390x) triplet=s390x-linux-gnu order=big ;;
   *) fail "no cross build for $arch (arm64, armhf or s390x)" ;;
 esac
 cross=build/$arch
@@ -63,7 +63,18 @@ if [ ! -f "$gconv/gconv-modules" ]; then
   dpkg-deb -x "$state"/libc6_*_"$arch".deb "$libc"
   [ -f "$gconv/gconv-modules" ] || fail "no gconv modules in libc6:$arch"
 fi
-qemu=("$root/scripts/run-under-qemu.sh" --gconv "$gconv")
+# The locales the end-to-end tests run the program in, made in its byte
+# order: a C library reads no other, and the machine's own are in the host's.
+locales=$root/$cross/locales
+if [ ! -d "$locales/tr_TR.UTF-8" ]; then
+  rm -rf "$locales"
+  mkdir -p "$locales"
+  for locale in tr_TR C; do
+    localedef --$order-endian -i $locale -f UTF-8 "$locales/$locale.UTF-8" ||
+      fail "localedef could not make $locale.UTF-8 (Debian package locales)"
+  done
+fi
+qemu=("$root/scripts/run-under-qemu.sh" -E "GCONV_PATH=$gconv" -E "LOCPATH=$locales")
 
 say "the unit tests under qemu-user"
 ctest --preset "$arch" -j "$jobs"
@@ -72,7 +83,7 @@ say "the end-to-end tests, the $arch program under qemu-user"
 [ -f "$native/CMakeCache.txt" ] || cmake --preset release -B "$native" >/dev/null
 cmake --build "$native" -j "$jobs" --target velundra e2e_test
 export VELUNDRA_TEST_PROGRAM=$program
-export VELUNDRA_TEST_LAUNCHER="${qemu[*]} --preload $root/$cross/tests/libvelundra_qemu_tcgetsid.so $triplet"
+export VELUNDRA_TEST_LAUNCHER="${qemu[*]} -E LD_PRELOAD=$root/$cross/tests/libvelundra_qemu_tcgetsid.so $triplet"
 # qemu-user keeps the host's first two real-time signals for itself (the
 # program's own are moved two up): a SIGRTMIN sent to the emulator ends it
 # without ever reaching the program.
