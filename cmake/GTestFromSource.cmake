@@ -10,6 +10,7 @@ endif()
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VELUNDRA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-# Not our code: its warnings are not ours to fix.
-target_compile_options(gtest PRIVATE -w)
-target_compile_options(gtest_main PRIVATE -w)
+# Not our code: its warnings are not ours to fix. Optimised a little only:
+# no test measures it, and at -O3 it takes twice as long to compile.
+target_compile_options(gtest PRIVATE -w -O1)
+target_compile_options(gtest_main PRIVATE -w -O1)
