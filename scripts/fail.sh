@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # fail MESSAGE...: ends the script that sources this file with status 1,
 # MESSAGE on standard error after the script's name.
 fail() {
