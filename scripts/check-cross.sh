@@ -28,16 +28,19 @@ jobs=${VELUNDRA_JOBS:-$(nproc)}
 say() { echo "check-cross $arch: $*"; }
 
 scripts/deps.sh g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
-  locales googletest g++-$triplet binutils-$triplet qemu-user
+  locales googletest "g++-$triplet" "binutils-$triplet" qemu-user
 
 say "the $arch build"
 cmake --preset "$arch" >/dev/null
 cmake --build --preset "$arch" -j "$jobs"
 program=$root/$cross/src/velundra
+# The byte order the stage is there for, as the program was built.
+header=$("$triplet-readelf" -h "$program")
+[[ $header == *", $order endian"* ]] || fail "$program is not $order-endian"
 
 if [ "$arch" = arm64 ]; then
   # The four-lane filter as the compiler made it: NEON compares on 32-bit lanes.
-  neon=$($triplet-objdump -d --no-show-raw-insn "$program" |
+  neon=$("$triplet-objdump" -d --no-show-raw-insn "$program" |
     awk '/<_ZN8velundra20level3_hits_baseline[^>]*>:/ { f = 1; next } f && /^$/ { exit } f' |
     grep -c 'cmeq[[:space:]]*v[0-9]*\.4s' || true)
   [ "$neon" -gt 0 ] || fail "no NEON compares in level3_hits_baseline"
@@ -70,7 +73,7 @@ if [ ! -d "$locales/tr_TR.UTF-8" ]; then
   rm -rf "$locales"
   mkdir -p "$locales"
   for locale in tr_TR C; do
-    localedef --$order-endian -i $locale -f UTF-8 "$locales/$locale.UTF-8" ||
+    localedef "--$order-endian" -i "$locale" -f UTF-8 "$locales/$locale.UTF-8" ||
       fail "localedef could not make $locale.UTF-8 (Debian package locales)"
   done
 fi
