@@ -111,6 +111,7 @@ for ((i = 0; i < shards; i++)); do
 done
 [ "$failed" -eq 0 ] || fail "end-to-end tests failed under qemu-user (logs: $logs)"
 passed=$(cat "$logs"/shard*.txt | grep -c '^\[       OK \]' || true)
+[ "$passed" -gt 0 ] || fail "no end-to-end test ran (logs: $logs)"
 say "$passed end-to-end tests passed on the $arch program"
 unset VELUNDRA_TEST_PROGRAM VELUNDRA_TEST_LAUNCHER
 
