@@ -68,6 +68,7 @@ if [ ! -f "$gconv/gconv-modules" ]; then
 fi
 # The locales the end-to-end tests run the program in, made in its byte
 # order: a C library reads no other, and the machine's own are in the host's.
+# A test that makes a locale of its own gives the program its own LOCPATH.
 locales=$root/$cross/locales
 if [ ! -d "$locales/tr_TR.UTF-8" ]; then
   rm -rf "$locales"
@@ -77,7 +78,7 @@ if [ ! -d "$locales/tr_TR.UTF-8" ]; then
       fail "localedef could not make $locale.UTF-8 (Debian package locales)"
   done
 fi
-qemu=("$root/scripts/run-under-qemu.sh" -E "GCONV_PATH=$gconv" -E "LOCPATH=$locales")
+qemu=("$root/scripts/run-under-qemu.sh" -E "GCONV_PATH=$gconv" --default "LOCPATH=$locales")
 
 say "the unit tests under qemu-user"
 ctest --preset "$arch" -j "$jobs"
