@@ -10,12 +10,24 @@ namespace velundra {
 
 // One whole key: its PC codes (pc_keys.h) and the bytes it came as, in the
 // screen's charset (empty for a key without a character). ended: the input
-// has ended, for good; no codes then.
+// has ended, for good; no codes then. redraw: no key, but what the wait for
+// one noticed: the window took a new size or the program is back from the
+// background, and the screen must be drawn again; the wait goes on after it.
 struct KeyPress {
   int count = 0;  // 1 or 2 codes
   int codes[2] = {0, 0};
   std::string_view bytes;  // valid until the keyboard's next key
   bool ended = false;
+  bool redraw = false;
+};
+
+// Where the waits' news goes: the console of a run draws its screen again.
+class ScreenEvents {
+ public:
+  virtual void redraw() = 0;
+
+ protected:
+  ~ScreenEvents() = default;  // never deleted through the interface
 };
 
 // What each system's keyboard supplies.
@@ -32,10 +44,12 @@ class SystemKeyboard {
 };
 
 // getch() over a keyboard: a key that gives two codes gives its second at
-// the next call, at once; an ended input gives Enter, at once.
+// the next call, at once; an ended input gives Enter, at once. A redraw on
+// the way goes to `events` (where there is one), and the wait goes on.
 class KeyReader {
  public:
-  explicit KeyReader(SystemKeyboard& keys) : keys_(keys) {}
+  explicit KeyReader(SystemKeyboard& keys, ScreenEvents* events = nullptr)
+      : keys_(keys), events_(events) {}
 
   // True when the next getch may wait for the user.
   bool may_wait() const { return queued_ < 0 && keys_.may_wait(); }
@@ -44,13 +58,11 @@ class KeyReader {
 
   // The next whole key, for the entry's line editing; a second code that
   // getch() still held is dropped.
-  KeyPress next_key() {
-    queued_ = -1;
-    return keys_.next_key();
-  }
+  KeyPress next_key();
 
  private:
   SystemKeyboard& keys_;
+  ScreenEvents* events_;
   int queued_ = -1;  // the second code of a key that gives two
 };
 

@@ -21,9 +21,11 @@ class ByteSource {
 };
 
 // Standard input read as it comes (a file, a pipe, a terminal in its own
-// line mode).
+// line mode). next() may also give kRedraw where its wait noticed that the
+// screen must be drawn again (keyboard.h); the next call reads on.
 class InputSource : public ByteSource {
  public:
+  static constexpr int kRedraw = -3;
   // How many reads have brought bytes so far: a terminal in line mode gives
   // a typed line to each.
   virtual unsigned reads() const = 0;

@@ -20,12 +20,13 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
       screens_(out_, screen_, mirror_out_, mirror_, streams_.entry_mirrored,
                streams_.in_terminal && streams_.out_terminal),
       typed_(*this, streams_.edit_keys, streams_.utf8, streams_.line_controls),
+      piped_(*system.parts().standard_input, *this),
       numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_)
-                                    : *system.parts().standard_input),
-      keys_(*system.parts().keyboard),
+                                    : static_cast<ByteSource&>(piped_)),
+      keys_(*system.parts().keyboard, this),
       input_(*system.parts().standard_input) {
   answers_at_once_ = !streams_.waits;
-  if (streams_.waits) system_.enter_key_mode(*this);
+  if (streams_.waits) system_.enter_key_mode();
 }
 
 void RunConsole::write(std::string_view text) {
@@ -112,8 +113,11 @@ void RunConsole::delay(int ms) {
   system_.tone(options_.quiet ? 0 : tone_hz_, ms);
 }
 
-void RunConsole::repaint() {
+void RunConsole::redraw() {
   if (!copy_) return;
+  int rows = copy_->terminal_rows();
+  int columns = copy_->terminal_columns();
+  if (system_.window_size(rows, columns)) screen_.resize(rows, columns);
   screen_.repaint();
   out_.flush();
 }

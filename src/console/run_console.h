@@ -74,8 +74,16 @@ class ConsoleSystem {
 
   // Only where reports wait: keys typed from now on wait unseen for the read
   // or the report that takes them. What the system notices while it waits (a
-  // resize, the return from the background) it hands to console.
-  virtual void enter_key_mode(RunConsole& console) = 0;
+  // resize, the return from the background) its keyboard and standard input
+  // hand back as a redraw (keyboard.h, number_reader.h).
+  virtual void enter_key_mode() = 0;
+  // The terminal's size now, asked at each redraw; false where the system
+  // cannot tell (the size stays as it was).
+  virtual bool window_size(int& rows, int& columns) {
+    (void)rows;
+    (void)columns;
+    return false;
+  }
   // The click: a tone of hz for ms milliseconds; hz 0: silence that long.
   virtual void tone(int hz, int ms) = 0;
   virtual std::uint32_t clock_seconds() = 0;
@@ -97,7 +105,25 @@ class ConsoleSystem {
   SystemParts parts_;
 };
 
-class RunConsole final : public Console, private LineTerminal {
+// Standard input for the number reader, with the screen drawn again wherever
+// its wait says so.
+class RedrawingInput final : public ByteSource {
+ public:
+  RedrawingInput(InputSource& input, ScreenEvents& events) : input_(input), events_(events) {}
+  int next() override {
+    for (;;) {
+      const int b = input_.next();
+      if (b != InputSource::kRedraw) return b;
+      events_.redraw();
+    }
+  }
+
+ private:
+  InputSource& input_;
+  ScreenEvents& events_;
+};
+
+class RunConsole final : public Console, private LineTerminal, private ScreenEvents {
  public:
   // The options' numbers answer the first reads; quiet silences the click.
   RunConsole(ConsoleSystem& system, const RunOptions& options = {});
@@ -117,12 +143,10 @@ class RunConsole final : public Console, private LineTerminal {
   void end_entry() override;
   [[noreturn]] void exit(int status) override;
 
-  // For the system's waits: the copy of the screen (null where output is no
-  // terminal), and the screen drawn again from it.
-  ScreenCopy* screen_copy() { return copy_ ? &*copy_ : nullptr; }
-  void repaint();
-
  private:
+  // The screen drawn again from its copy at the terminal's size now.
+  void redraw() override;
+
   unsigned lines_fetched() const;
 
   // The typed lines of the entry.
@@ -142,6 +166,7 @@ class RunConsole final : public Console, private LineTerminal {
   Screen mirror_;
   RunScreens screens_;
   EditedLineSource typed_;
+  RedrawingInput piped_;  // standard input where the entry is not typed
   NumberReader numbers_;
   KeyReader keys_;
   KeyPress key_;  // the key whose bytes the line editor is looking at

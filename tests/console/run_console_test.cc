@@ -76,7 +76,7 @@ class ScriptedSystem : public ConsoleSystem {
     parts_ = {&streams_, &out, &mirror, &input_, &keys};
   }
 
-  void enter_key_mode(RunConsole&) override { log += "<key mode>"; }
+  void enter_key_mode() override { log += "<key mode>"; }
   void tone(int hz, int ms) override {
     log += "<tone " + std::to_string(hz) + " " + std::to_string(ms) + ">";
   }

@@ -35,7 +35,7 @@ bool takes_controls() {
 
 // The size of the window standard output shows, within the copy's bounds;
 // rows and columns stay as they are where it has none.
-void window_size(int& rows, int& columns) {
+void read_window_size(int& rows, int& columns) {
   winsize w = {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_row == 0 || w.ws_col == 0) return;
   rows = w.ws_row < kMaxRows ? w.ws_row : kMaxRows;
@@ -55,7 +55,7 @@ StreamFacts TerminalSystem::look_at_streams(const Charset& charset, int tty) {
   s.controls = takes_controls();
   s.line_controls = s.controls;
   s.utf8 = charset.is_utf8();
-  window_size(s.rows, s.columns);
+  read_window_size(s.rows, s.columns);
   s.edit_keys = edit_chars();
   note_output_is_terminal(s.out_terminal);
   return s;
@@ -72,24 +72,11 @@ TerminalSystem::TerminalSystem(const Charset& charset)
   parts_ = {&streams_, &out_, &tty_out_, &stdin_, &keys_};
 }
 
-void TerminalSystem::enter_key_mode(RunConsole& console) {
-  console_ = &console;
-  ::velundra::enter_key_mode();
-  keys_.on_events(&TerminalSystem::on_events, this);
-  stdin_.on_events(&TerminalSystem::on_events, this);
-}
+void TerminalSystem::enter_key_mode() { ::velundra::enter_key_mode(); }
 
-void TerminalSystem::on_events(void* self, TerminalEvents events) {
-  auto* s = static_cast<TerminalSystem*>(self);
-  ScreenCopy* copy = s->console_ != nullptr ? s->console_->screen_copy() : nullptr;
-  if (in_background() || copy == nullptr) return;  // the fg that ends it repaints
-  if (events.resized) {
-    int rows = copy->rows();
-    int columns = copy->columns();
-    window_size(rows, columns);
-    copy->resize(rows, columns);
-  }
-  s->console_->repaint();
+bool TerminalSystem::window_size(int& rows, int& columns) {
+  read_window_size(rows, columns);
+  return true;
 }
 
 void TerminalSystem::tone(int hz, int ms) {

@@ -28,6 +28,7 @@ StreamFacts WindowsSystem::look_at_streams() {
   s.typed_entry = s.waits && s.in_terminal;
   s.entry_mirrored = !s.out_terminal && s.in_terminal && console_screen() != nullptr;
   s.edit_keys = kEditKeys;
+  console_window_size(s.rows, s.columns);
   return s;
 }
 
@@ -39,7 +40,11 @@ WindowsSystem::WindowsSystem()
   parts_ = {&streams_, &out_, &console_out_, &stdin_, &keys_};
 }
 
-void WindowsSystem::enter_key_mode(RunConsole&) { ::velundra::enter_key_mode(); }
+void WindowsSystem::enter_key_mode() { ::velundra::enter_key_mode(); }
+
+bool WindowsSystem::window_size(int& rows, int& columns) {
+  return console_window_size(rows, columns);
+}
 
 void WindowsSystem::tone(int hz, int ms) {
   if (hz > 0) {

@@ -20,7 +20,8 @@ class WindowsSystem final : public ConsoleSystem {
   // Notes the console's modes and looks at standard input and output.
   WindowsSystem();
 
-  void enter_key_mode(RunConsole& console) override;
+  void enter_key_mode() override;
+  bool window_size(int& rows, int& columns) override;
   void tone(int hz, int ms) override;
   std::uint32_t clock_seconds() override;
   // Ctrl-Z ends the typed input only with the Enter after it.

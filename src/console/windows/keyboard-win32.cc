@@ -81,6 +81,12 @@ KeyPress ConsoleKeyboard::next_key() {
       break;
     }
     const ConsoleEvent e = event_of(r);
+    if (e.kind == ConsoleEventKind::kWindowSize) {
+      // The window took a new size: the screen is drawn again at it.
+      KeyPress redraw;
+      redraw.redraw = true;
+      return redraw;
+    }
     key_ = Held{};
     key_.codes = key_codes(e);
     if (key_.codes.count == 0) continue;
