@@ -94,6 +94,10 @@ int ScreenCopy::start(int i) const {
 
 int ScreenCopy::terminal_column() const { return cursor_place().column + 1; }
 
+int ScreenCopy::terminal_row() const {
+  return start(index()) + cursor_place().segment - top_ + 1;
+}
+
 // ---- The program's own screen ----
 
 void ScreenCopy::logical_line_feed() {
@@ -158,17 +162,18 @@ void ScreenCopy::go_to(int view_row, int column, std::string& out) {
 // The terminal's cursor to where the copy's stands. Where that is after a
 // row's last column, the character before it is written again, which leaves
 // the wrap pending there as it was.
-void ScreenCopy::place_cursor(std::string& out) {
+void ScreenCopy::place_cursor(std::string& out, bool always) {
   if (lost_) return;
   const Row& row = rows_[static_cast<std::size_t>(index())];
   const Place q = cursor_place();
   const int view_row = start(index()) + q.segment - top_;
   if (q.column < width_) {
-    if (shown_.row() != view_row + 1 || shown_.column() != q.column + 1 || shown_.wrap_pending())
+    if (always || shown_.row() != view_row + 1 || shown_.column() != q.column + 1 ||
+        shown_.wrap_pending())
       go_to(view_row, q.column, out);
     return;
   }
-  if (shown_.wrap_pending() && shown_.row() == view_row + 1) return;
+  if (!always && shown_.wrap_pending() && shown_.row() == view_row + 1) return;
   int cell = (pending_ ? kColumns : column_) - 1;
   if (cell > 0 && row[static_cast<std::size_t>(cell)].length == 0) --cell;
   const Cell& c = row[static_cast<std::size_t>(cell)];
@@ -295,6 +300,25 @@ void ScreenCopy::delete_line(std::string& out) {
   finish(out);
 }
 
+void ScreenCopy::blank_wide_at(int cell, std::string& out) {
+  Row& row = rows_[static_cast<std::size_t>(index())];
+  if (row[static_cast<std::size_t>(cell)].length == 0 && cell > 0) --cell;
+  if (!wide_pair(row, cell)) return;
+  if (!lost_) {
+    const Place p = place_of(row, cell);
+    go_to(start(index()) + p.segment - top_, p.column, out);
+    if (!lost_) {
+      out += "  ";
+      const long before = shown_.scrolled();
+      shown_.write(" ", 1);
+      shown_.write(" ", 1);
+      top_ += static_cast<int>(shown_.scrolled() - before);
+    }
+  }
+  row[static_cast<std::size_t>(cell)] = Cell{};
+  row[static_cast<std::size_t>(cell + 1)] = Cell{};
+}
+
 void ScreenCopy::put_char(std::string_view bytes, int width, std::string& out) {
   // A full row continues on the next, and a wide character that finds only
   // the last column left goes there whole.
@@ -302,6 +326,13 @@ void ScreenCopy::put_char(std::string_view bytes, int width, std::string& out) {
     column_ = 0;
     pending_ = false;
     logical_line_feed();
+  }
+  // A character written over half of a wide one: terminals differ on what
+  // becomes of the other half, so the wide one is blanked first. (A blank
+  // over either half leaves both blank everywhere.)
+  if (bytes != " ") {
+    blank_wide_at(column_, out);
+    if (width == 2 && column_ + 1 < kColumns) blank_wide_at(column_ + 1, out);
   }
   set_cell(column_, bytes, width);
   const Row& row = rows_[static_cast<std::size_t>(index())];
@@ -487,7 +518,7 @@ std::string ScreenCopy::draw() {
   shown_ = TerminalGrid(height_, width_, utf8_);
   shown_.put(s);
   lost_ = false;
-  place_cursor(s);
+  place_cursor(s, true);
   return s;
 }
 

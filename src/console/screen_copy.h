@@ -61,6 +61,7 @@ class ScreenCopy {
   int terminal_rows() const { return height_; }
   int terminal_columns() const { return width_; }
   int terminal_column() const;
+  int terminal_row() const;  // from 1
 
   // Row `row` of the program's screen (from 1), blanks on the right trimmed.
   std::string text(int row) const;
@@ -92,9 +93,10 @@ class ScreenCopy {
 
   void logical_line_feed();
   void set_cell(int cell, std::string_view bytes, int width);
+  void blank_wide_at(int cell, std::string& out);
   void put_char(std::string_view bytes, int width, std::string& out);
   void go_to(int view_row, int column, std::string& out);
-  void place_cursor(std::string& out);
+  void place_cursor(std::string& out, bool always = false);
   void finish(std::string& out);
   void drop_history();
   void render(std::vector<Cell>& cells) const;
