@@ -297,13 +297,13 @@ std::ostream& operator<<(std::ostream& out, const TerminalModes& modes) {
              << std::dec;
 }
 
-PtySession::PtySession(PtyOptions options) : columns_(options.columns) {
+PtySession::PtySession(PtyOptions options) : rows_(options.rows), columns_(options.columns) {
   // Writes to a pipe or terminal whose reader is gone must fail, not kill
   // the test.
   ::signal(SIGPIPE, SIG_IGN);
 
   winsize size{};
-  size.ws_row = kRows;
+  size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
     throw std::runtime_error(std::string("openpty: ") + strerror(errno));
@@ -355,7 +355,7 @@ PtySession::PtySession(PtyOptions options) : columns_(options.columns) {
   set_cloexec(events[0]);
   set_cloexec(events[1]);
 
-  vterm_ = vterm_new(kRows, columns_);
+  vterm_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, VtermCallbacks::output, this);
   vscreen_ = vterm_obtain_screen(vterm_);
