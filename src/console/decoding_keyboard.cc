@@ -7,7 +7,8 @@ namespace velundra {
 KeyPress DecodingKeyboard::next_key() {
   KeyPress key;
   for (;;) {
-    if (take_redraw()) {
+    if (redraw_noticed_) {
+      redraw_noticed_ = false;
       key.redraw = true;
       return key;
     }

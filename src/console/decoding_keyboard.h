@@ -35,9 +35,9 @@ class DecodingKeyboard : public SystemKeyboard {
   // Reads what has come into to[0, room); 0 when nothing had after all.
   // Sets ended once the input has ended for good.
   virtual std::size_t read_bytes(unsigned char* to, std::size_t room, bool& ended) = 0;
-  // True once after a wait noticed that the screen must be drawn again (a
-  // wait for ever then returns false at once). Never, by default.
-  virtual bool take_redraw() { return false; }
+  // Set by a wait that noticed the screen must be drawn again (a wait for
+  // ever then returns false at once); next_key() gives the redraw.
+  bool redraw_noticed_ = false;
 
  private:
   bool read_more();  // false when the input has ended; true also when nothing came

@@ -19,7 +19,7 @@ KeyPress KeyReader::next_key() {
   for (;;) {
     KeyPress key = keys_.next_key();
     if (!key.redraw) return key;
-    if (events_ != nullptr) events_->redraw();
+    redraw_();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "console/redraw.h"
 #include "shared/pc_keys.h"
 
 namespace velundra {
@@ -21,14 +22,6 @@ struct KeyPress {
   bool redraw = false;
 };
 
-// Where the waits' news goes: the console of a run draws its screen again.
-class ScreenEvents {
- public:
-  virtual void redraw() = 0;
-
- protected:
-  ~ScreenEvents() = default;  // never deleted through the interface
-};
 
 // What each system's keyboard supplies.
 class SystemKeyboard {
@@ -45,11 +38,10 @@ class SystemKeyboard {
 
 // getch() over a keyboard: a key that gives two codes gives its second at
 // the next call, at once; an ended input gives Enter, at once. A redraw on
-// the way goes to `events` (where there is one), and the wait goes on.
+// the way goes to the hook, and the wait goes on.
 class KeyReader {
  public:
-  explicit KeyReader(SystemKeyboard& keys, ScreenEvents* events = nullptr)
-      : keys_(keys), events_(events) {}
+  explicit KeyReader(SystemKeyboard& keys, RedrawHook redraw = {}) : keys_(keys), redraw_(redraw) {}
 
   // True when the next getch may wait for the user.
   bool may_wait() const { return queued_ < 0 && keys_.may_wait(); }
@@ -62,7 +54,7 @@ class KeyReader {
 
  private:
   SystemKeyboard& keys_;
-  ScreenEvents* events_;
+  RedrawHook redraw_;
   int queued_ = -1;  // the second code of a key that gives two
 };
 

@@ -7,25 +7,26 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/redraw.h"
 #include "shared/console.h"
 
 namespace velundra {
 
 // Where the bytes come from. next() gives 0 to 255, or kEnd once the input
-// has ended (and from then on).
+// has ended (and from then on), or kRedraw where its wait noticed that the
+// screen must be drawn again (redraw.h); the next call reads on.
 class ByteSource {
  public:
   static constexpr int kEnd = -1;
+  static constexpr int kRedraw = -3;
   virtual ~ByteSource() = default;
   virtual int next() = 0;
 };
 
 // Standard input read as it comes (a file, a pipe, a terminal in its own
-// line mode). next() may also give kRedraw where its wait noticed that the
-// screen must be drawn again (keyboard.h); the next call reads on.
+// line mode).
 class InputSource : public ByteSource {
  public:
-  static constexpr int kRedraw = -3;
   // How many reads have brought bytes so far: a terminal in line mode gives
   // a typed line to each.
   virtual unsigned reads() const = 0;
@@ -33,7 +34,9 @@ class InputSource : public ByteSource {
 
 class NumberReader {
  public:
-  explicit NumberReader(ByteSource& source) : source_(source) {}
+  // A redraw the source gives goes to the hook, and the read goes on.
+  explicit NumberReader(ByteSource& source, RedrawHook redraw = {})
+      : source_(source), redraw_(redraw) {}
 
   // kNumber: value holds the number; digits beyond the 32-bit range give
   // INT32_MAX or INT32_MIN, which lie outside every range the entry asks for.
@@ -55,6 +58,7 @@ class NumberReader {
 
   static constexpr int kNothing = -2;
   ByteSource& source_;
+  RedrawHook redraw_;
   int held_ = kNothing;  // a byte looked at but not yet consumed
   bool recording_ = false;
   char taken_[kTextCapacity];

@@ -20,10 +20,10 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
       screens_(out_, screen_, mirror_out_, mirror_, streams_.entry_mirrored,
                streams_.in_terminal && streams_.out_terminal),
       typed_(*this, streams_.edit_keys, streams_.utf8, streams_.line_controls),
-      piped_(*system.parts().standard_input, *this),
       numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_)
-                                    : static_cast<ByteSource&>(piped_)),
-      keys_(*system.parts().keyboard, this),
+                                    : *system.parts().standard_input,
+               {&RunConsole::redraw_hook, this}),
+      keys_(*system.parts().keyboard, {&RunConsole::redraw_hook, this}),
       input_(*system.parts().standard_input) {
   answers_at_once_ = !streams_.waits;
   if (streams_.waits) system_.enter_key_mode();
@@ -117,7 +117,8 @@ void RunConsole::redraw() {
   if (!copy_) return;
   int rows = copy_->terminal_rows();
   int columns = copy_->terminal_columns();
-  if (system_.window_size(rows, columns)) screen_.resize(rows, columns);
+  const auto window_size = system_.parts().window_size;
+  if (window_size != nullptr && window_size(rows, columns)) screen_.resize(rows, columns);
   screen_.repaint();
   out_.flush();
 }

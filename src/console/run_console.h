@@ -64,6 +64,9 @@ struct SystemParts {
   OutputSink* entry_terminal = nullptr;
   InputSource* standard_input = nullptr;
   SystemKeyboard* keyboard = nullptr;
+  // The terminal's size now, asked at each redraw; null, or false, where the
+  // system cannot tell (the size stays as it was).
+  bool (*window_size)(int& rows, int& columns) = nullptr;
 };
 
 // What one system supplies to the console of a run.
@@ -75,15 +78,8 @@ class ConsoleSystem {
   // Only where reports wait: keys typed from now on wait unseen for the read
   // or the report that takes them. What the system notices while it waits (a
   // resize, the return from the background) its keyboard and standard input
-  // hand back as a redraw (keyboard.h, number_reader.h).
+  // hand back as a redraw (redraw.h).
   virtual void enter_key_mode() = 0;
-  // The terminal's size now, asked at each redraw; false where the system
-  // cannot tell (the size stays as it was).
-  virtual bool window_size(int& rows, int& columns) {
-    (void)rows;
-    (void)columns;
-    return false;
-  }
   // The click: a tone of hz for ms milliseconds; hz 0: silence that long.
   virtual void tone(int hz, int ms) = 0;
   virtual std::uint32_t clock_seconds() = 0;
@@ -105,25 +101,7 @@ class ConsoleSystem {
   SystemParts parts_;
 };
 
-// Standard input for the number reader, with the screen drawn again wherever
-// its wait says so.
-class RedrawingInput final : public ByteSource {
- public:
-  RedrawingInput(InputSource& input, ScreenEvents& events) : input_(input), events_(events) {}
-  int next() override {
-    for (;;) {
-      const int b = input_.next();
-      if (b != InputSource::kRedraw) return b;
-      events_.redraw();
-    }
-  }
-
- private:
-  InputSource& input_;
-  ScreenEvents& events_;
-};
-
-class RunConsole final : public Console, private LineTerminal, private ScreenEvents {
+class RunConsole final : public Console, private LineTerminal {
  public:
   // The options' numbers answer the first reads; quiet silences the click.
   RunConsole(ConsoleSystem& system, const RunOptions& options = {});
@@ -144,8 +122,10 @@ class RunConsole final : public Console, private LineTerminal, private ScreenEve
   [[noreturn]] void exit(int status) override;
 
  private:
-  // The screen drawn again from its copy at the terminal's size now.
-  void redraw() override;
+  // The screen drawn again from its copy at the terminal's size now: what
+  // the waits' redraws come to (redraw.h).
+  void redraw();
+  static void redraw_hook(void* self) { static_cast<RunConsole*>(self)->redraw(); }
 
   unsigned lines_fetched() const;
 
@@ -166,7 +146,6 @@ class RunConsole final : public Console, private LineTerminal, private ScreenEve
   Screen mirror_;
   RunScreens screens_;
   EditedLineSource typed_;
-  RedrawingInput piped_;  // standard input where the entry is not typed
   NumberReader numbers_;
   KeyReader keys_;
   KeyPress key_;  // the key whose bytes the line editor is looking at

@@ -84,7 +84,8 @@ class ScriptedSystem : public ConsoleSystem {
  public:
   explicit ScriptedSystem(StreamFacts streams, std::string input = "")
       : streams_(streams), input_(std::move(input)) {
-    parts_ = {&streams_, &out, &mirror, &input_, &keys};
+    parts_ = {&streams_, &out, &mirror, &input_, &keys, &ScriptedSystem::window_size};
+    current = this;
   }
 
   void enter_key_mode() override { log += "<key mode>"; }
@@ -92,12 +93,14 @@ class ScriptedSystem : public ConsoleSystem {
     log += "<tone " + std::to_string(hz) + " " + std::to_string(ms) + ">";
   }
   std::uint32_t clock_seconds() override { return 42; }
-  bool window_size(int& rows, int& columns) override {
-    log += "<size>";
-    rows = size_rows;
-    columns = size_columns;
+  // What the system's window_size tells, noted in the log.
+  static bool window_size(int& rows, int& columns) {
+    current->log += "<size>";
+    rows = current->size_rows;
+    columns = current->size_columns;
     return true;
   }
+  static ScriptedSystem* current;
   std::string_view in_charset(std::string_view utf8, std::string& converted) override {
     converted = "[" + std::string(utf8) + "]";
     return converted;
@@ -121,6 +124,8 @@ class ScriptedSystem : public ConsoleSystem {
   LinesInput input_;
   EndOfInputKey end_of_input_;
 };
+
+ScriptedSystem* ScriptedSystem::current = nullptr;
 
 // Output and input at a terminal that waits, as a typed entry has them.
 StreamFacts at_terminal() {

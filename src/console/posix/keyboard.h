@@ -18,7 +18,6 @@ class Keyboard final : public DecodingKeyboard {
   Keyboard(int fd, bool utf8) : DecodingKeyboard(fd >= 0, utf8), fd_(fd) {}
 
  private:
-  bool take_redraw() override { return wait_.take_redraw(); }
   double now_ms() override;
   bool wait_for_bytes(double deadline_ms) override;
   std::size_t read_bytes(unsigned char* to, std::size_t room, bool& ended) override;

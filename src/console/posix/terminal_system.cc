@@ -35,11 +35,12 @@ bool takes_controls() {
 
 // The size of the window standard output shows, within the copy's bounds;
 // rows and columns stay as they are where it has none.
-void read_window_size(int& rows, int& columns) {
+bool read_window_size(int& rows, int& columns) {
   winsize w = {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_row == 0 || w.ws_col == 0) return;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_row == 0 || w.ws_col == 0) return false;
   rows = w.ws_row < kMaxRows ? w.ws_row : kMaxRows;
   columns = w.ws_col < kMaxColumns ? w.ws_col : kMaxColumns;
+  return true;
 }
 
 }  // namespace
@@ -69,15 +70,10 @@ TerminalSystem::TerminalSystem(const Charset& charset)
       tty_out_(tty_, fail_terminal),
       stdin_(STDIN_FILENO),
       keys_(streams_.waits ? tty_ : -1, charset.is_utf8()) {
-  parts_ = {&streams_, &out_, &tty_out_, &stdin_, &keys_};
+  parts_ = {&streams_, &out_, &tty_out_, &stdin_, &keys_, read_window_size};
 }
 
 void TerminalSystem::enter_key_mode() { ::velundra::enter_key_mode(); }
-
-bool TerminalSystem::window_size(int& rows, int& columns) {
-  read_window_size(rows, columns);
-  return true;
-}
 
 void TerminalSystem::tone(int hz, int ms) {
   // The tone is the terminal's bell, never a byte in standard output; a bell

@@ -25,7 +25,6 @@ class TerminalSystem final : public ConsoleSystem {
   explicit TerminalSystem(const Charset& charset);
 
   void enter_key_mode() override;
-  bool window_size(int& rows, int& columns) override;
   void tone(int hz, int ms) override;
   std::uint32_t clock_seconds() override;
   std::string_view in_charset(std::string_view utf8, std::string& converted) override;

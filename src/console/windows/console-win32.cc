@@ -37,14 +37,10 @@ WindowsSystem::WindowsSystem()
       out_(ConsoleSink::Target::kStandardOutput, fail_standard_output),
       console_out_(ConsoleSink::Target::kConsoleScreen, fail_console_screen),
       keys_(streams_.waits ? console_input() : nullptr) {
-  parts_ = {&streams_, &out_, &console_out_, &stdin_, &keys_};
+  parts_ = {&streams_, &out_, &console_out_, &stdin_, &keys_, console_window_size};
 }
 
 void WindowsSystem::enter_key_mode() { ::velundra::enter_key_mode(); }
-
-bool WindowsSystem::window_size(int& rows, int& columns) {
-  return console_window_size(rows, columns);
-}
 
 void WindowsSystem::tone(int hz, int ms) {
   if (hz > 0) {

@@ -21,7 +21,6 @@ class WindowsSystem final : public ConsoleSystem {
   WindowsSystem();
 
   void enter_key_mode() override;
-  bool window_size(int& rows, int& columns) override;
   void tone(int hz, int ms) override;
   std::uint32_t clock_seconds() override;
   // Ctrl-Z ends the typed input only with the Enter after it.

@@ -328,16 +328,13 @@ TEST_F(PtyTest, KeyWaitHandsARedrawOnThenGoesOn) {
     child_check(open_controlling_terminal() >= 0, "a controlling terminal");
     enter_key_mode();
     Keyboard board(open_controlling_terminal(), true);
-    struct Redraws : ScreenEvents {
-      int count = 0;
-      void redraw() override { ++count; }
-    } redraws;
-    KeyReader keys(board, &redraws);
+    static int redraws = 0;
+    KeyReader keys(board, {[](void*) { ++redraws; }, nullptr});
     (void)!write(ready[1], "r", 1);
     const int key = keys.getch();
     restore_terminal();
     child_check(key == 'x', "the key after the SIGCONT");
-    child_check(redraws.count == 1, "one redraw");
+    child_check(redraws == 1, "one redraw");
     _exit(0);
   }
   char byte = 0;
