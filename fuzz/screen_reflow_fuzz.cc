@@ -178,9 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           editing = true;
         }
         const std::string_view bytes = kKeys[(op / 8) % (sizeof kKeys / sizeof kKeys[0])];
-        const velundra::DecodedKey k = velundra::decode_key(
-            reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), velundra::kEscWaitMs,
-            true);
+        const velundra::DecodedKey k =
+            velundra::decode_key(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                 velundra::kEscWaitMs, true);
         std::string echo;
         if (editor.feed(velundra::TypedKey{k.codes[0], bytes}, echo) !=
             velundra::LineEditor::Outcome::kEditing)

@@ -22,7 +22,6 @@ struct KeyPress {
   bool redraw = false;
 };
 
-
 // What each system's keyboard supplies.
 class SystemKeyboard {
  public:

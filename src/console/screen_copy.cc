@@ -94,9 +94,7 @@ int ScreenCopy::start(int i) const {
 
 int ScreenCopy::terminal_column() const { return cursor_place().column + 1; }
 
-int ScreenCopy::terminal_row() const {
-  return start(index()) + cursor_place().segment - top_ + 1;
-}
+int ScreenCopy::terminal_row() const { return start(index()) + cursor_place().segment - top_ + 1; }
 
 // ---- The program's own screen ----
 
@@ -122,7 +120,7 @@ void ScreenCopy::set_cell(int cell, std::string_view bytes, int width) {
   split(cell);
   if (width == 2 && cell + 1 < kColumns) {
     split(cell + 1);
-    row[static_cast<std::size_t>(cell + 1)].length = 0;
+    row[static_cast<std::size_t>(cell) + 1].length = 0;
   }
   Cell& c = row[static_cast<std::size_t>(cell)];
   c.length = static_cast<unsigned char>(bytes.size() < 4 ? bytes.size() : 4);
@@ -180,7 +178,8 @@ void ScreenCopy::place_cursor(std::string& out, bool always) {
   const Place p = place_of(row, cell);
   go_to(start(index()) + p.segment - top_, p.column, out);
   if (lost_) return;
-  const std::string_view bytes = c.length == 0 ? std::string_view(" ") : std::string_view(c.bytes, c.length);
+  const std::string_view bytes =
+      c.length == 0 ? std::string_view(" ") : std::string_view(c.bytes, c.length);
   out += bytes;
   shown_.write(bytes, c.length == 0 ? 1 : width_at(row, cell));
 }
@@ -231,8 +230,9 @@ void ScreenCopy::finish(std::string& out) {
     render(want);
     for (int r = 0; r < height_ && !lost_; ++r)
       for (int c = 0; c < width_; ++c)
-        if (!(shown_.at(r, c) == want[static_cast<std::size_t>(r) * static_cast<std::size_t>(width_) +
-                                     static_cast<std::size_t>(c)])) {
+        if (!(shown_.at(r, c) ==
+              want[static_cast<std::size_t>(r) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(c)])) {
           lost_ = true;
           break;
         }
@@ -316,7 +316,7 @@ void ScreenCopy::blank_wide_at(int cell, std::string& out) {
     }
   }
   row[static_cast<std::size_t>(cell)] = Cell{};
-  row[static_cast<std::size_t>(cell + 1)] = Cell{};
+  row[static_cast<std::size_t>(cell) + 1] = Cell{};
 }
 
 void ScreenCopy::put_char(std::string_view bytes, int width, std::string& out) {
@@ -362,112 +362,143 @@ void ScreenCopy::put_char(std::string_view bytes, int width, std::string& out) {
   }
 }
 
+void ScreenCopy::line_break(std::string& out) {
+  column_ = 0;
+  pending_ = false;
+  logical_line_feed();
+  const int view_row = start(index()) - top_;
+  if (!lost_ && view_row == shown_.row() && view_row <= height_) {
+    out += '\n';
+    const long before = shown_.scrolled();
+    shown_.line_feed();
+    top_ += static_cast<int>(shown_.scrolled() - before);
+  } else {
+    go_to(view_row, 0, out);
+  }
+}
+
+void ScreenCopy::carriage_return(std::string& out) {
+  column_ = 0;
+  pending_ = false;
+  const int view_row = start(index()) - top_;
+  if (!lost_ && view_row == shown_.row() - 1) {
+    out += '\r';
+    shown_.carriage_return();
+  } else {
+    go_to(view_row, 0, out);
+  }
+}
+
+void ScreenCopy::backspace(std::string& out) {
+  if (column_ > 0 && !pending_) --column_;
+  pending_ = false;
+  const Place q = cursor_place();
+  const int view_row = start(index()) + q.segment - top_;
+  // BS only where every terminal takes it the same way: within a row, with
+  // no wrap pending.
+  const int back = shown_.column() > 1 ? shown_.column() - 2 : 0;
+  if (!lost_ && !shown_.wrap_pending() && q.column < width_ && view_row == shown_.row() - 1 &&
+      q.column == back) {
+    out += '\b';
+    shown_.backspace();
+  } else {
+    place_cursor(out);
+  }
+}
+
+void ScreenCopy::cursor_control(const ControlSequence& seq, std::string_view original,
+                                std::string& out) {
+  const int n = seq.numbers[0] == 0 ? 1 : seq.numbers[0];
+  // Where the terminal takes the cursor by itself.
+  int r = shown_.row() - 1;
+  int c = shown_.column() - 1;
+  if (seq.final_byte == ecma48::kCursorUp) {
+    row_ = row_ > n ? row_ - n : 0;
+    r = r > n ? r - n : 0;
+  } else {
+    column_ = n < kColumns ? n - 1 : kColumns - 1;
+    c = n < width_ ? n - 1 : width_ - 1;
+  }
+  pending_ = false;
+  const Place q = cursor_place();
+  const int view_row = start(index()) + q.segment - top_;
+  if (!lost_ && q.column < width_ && view_row == r && q.column == c) {
+    out += original;
+    shown_.put(original);
+  } else {
+    place_cursor(out);
+  }
+}
+
+void ScreenCopy::erase_to_end(std::string_view original, std::string& out) {
+  Row& row = rows_[static_cast<std::size_t>(index())];
+  if (column_ > 0 && row[static_cast<std::size_t>(column_)].length == 0)
+    row[static_cast<std::size_t>(column_ - 1)] = Cell{};
+  for (int c = column_; c < kColumns; ++c) row[static_cast<std::size_t>(c)] = Cell{};
+  pending_ = false;
+  // From where the cell at the cursor would be drawn.
+  const Place p = place_of(row, column_);
+  const int view_row = start(index()) + p.segment - top_;
+  if (!lost_ &&
+      (shown_.row() != view_row + 1 || shown_.column() != p.column + 1 || shown_.wrap_pending()))
+    go_to(view_row, p.column, out);
+  if (!lost_) {
+    out += original;
+    shown_.erase_to_end();
+  }
+}
+
+std::size_t ScreenCopy::put_sequence(std::string_view bytes, std::string& out) {
+  const ControlSequence seq = read_control_sequence(bytes);
+  const std::string_view original = bytes.substr(0, seq.length);
+  if (seq.plain &&
+      (seq.final_byte == ecma48::kCursorUp || seq.final_byte == ecma48::kCursorColumn)) {
+    cursor_control(seq, original, out);
+  } else if (seq.plain && seq.final_byte == ecma48::kEraseInLine && seq.numbers[0] == 0) {
+    erase_to_end(original, out);
+  } else if (!lost_) {
+    out += original;  // takes no place
+  }
+  return seq.length;
+}
+
+std::size_t ScreenCopy::put_text(std::string_view bytes, std::string& out) {
+  const auto b = static_cast<unsigned char>(bytes[0]);
+  std::size_t length = utf8_ ? utf8_length(b) : 1;
+  if (length == 0) length = 1;  // a stray byte takes a place of its own
+  std::size_t have = 1;
+  while (have < length && have < bytes.size() &&
+         utf8_continues(static_cast<unsigned char>(bytes[have])))
+    ++have;
+  const std::string_view character = bytes.substr(0, have);
+  const int width = character_width(character, utf8_);
+  if (width > 0) {
+    put_char(character, width, out);
+  } else if (!lost_) {
+    out += character;  // a mark on the character before: no cell of its own
+  }
+  return have;
+}
+
 void ScreenCopy::put(std::string_view bytes, std::string& out) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b == '\n') {  // the terminal's output processing adds the carriage return
-      column_ = 0;
-      pending_ = false;
-      logical_line_feed();
-      const int view_row = start(index()) - top_;
-      if (!lost_ && view_row == shown_.row() && view_row <= height_) {
-        out += '\n';
-        const long before = shown_.scrolled();
-        shown_.line_feed();
-        top_ += static_cast<int>(shown_.scrolled() - before);
-      } else {
-        go_to(view_row, 0, out);
-      }
+      line_break(out);
       ++i;
     } else if (b == '\r') {
-      column_ = 0;
-      pending_ = false;
-      const int view_row = start(index()) - top_;
-      if (!lost_ && view_row == shown_.row() - 1) {
-        out += '\r';
-        shown_.carriage_return();
-      } else {
-        go_to(view_row, 0, out);
-      }
+      carriage_return(out);
       ++i;
     } else if (b == '\b') {
-      if (column_ > 0 && !pending_) --column_;
-      pending_ = false;
-      const Place q = cursor_place();
-      const int view_row = start(index()) + q.segment - top_;
-      if (!lost_ && !shown_.wrap_pending() && q.column < width_ && view_row == shown_.row() - 1 &&
-          q.column == (shown_.column() > 1 ? shown_.column() - 2 : 0)) {
-        out += '\b';
-        shown_.backspace();
-      } else {
-        place_cursor(out);
-      }
+      backspace(out);
       ++i;
     } else if (b == ecma48::kEsc) {
-      const ControlSequence seq = read_control_sequence(bytes.substr(i));
-      const std::string_view original = bytes.substr(i, seq.length);
-      const int n = seq.numbers[0] == 0 ? 1 : seq.numbers[0];
-      i += seq.length;
-      if (!seq.plain) {
-        if (!lost_) out += original;  // takes no place
-        continue;
-      }
-      if (seq.final_byte == ecma48::kCursorUp || seq.final_byte == ecma48::kCursorColumn) {
-        int r = shown_.row() - 1;
-        int c = shown_.column() - 1;
-        if (seq.final_byte == ecma48::kCursorUp) {
-          row_ = row_ > n ? row_ - n : 0;
-          r = r > n ? r - n : 0;
-        } else {
-          column_ = n < kColumns ? n - 1 : kColumns - 1;
-          c = n < width_ ? n - 1 : width_ - 1;
-        }
-        pending_ = false;
-        const Place q = cursor_place();
-        const int view_row = start(index()) + q.segment - top_;
-        if (!lost_ && q.column < width_ && view_row == r && q.column == c) {
-          out += original;
-          shown_.put(original);
-        } else {
-          place_cursor(out);
-        }
-      } else if (seq.final_byte == ecma48::kEraseInLine && seq.numbers[0] == 0) {
-        Row& row = rows_[static_cast<std::size_t>(index())];
-        if (column_ > 0 && row[static_cast<std::size_t>(column_)].length == 0)
-          row[static_cast<std::size_t>(column_ - 1)] = Cell{};
-        for (int c = column_; c < kColumns; ++c) row[static_cast<std::size_t>(c)] = Cell{};
-        pending_ = false;
-        // From where the cell at the cursor would be drawn.
-        const Place p = place_of(row, column_);
-        const int view_row = start(index()) + p.segment - top_;
-        if (!lost_ && (shown_.row() != view_row + 1 || shown_.column() != p.column + 1 ||
-                       shown_.wrap_pending()))
-          go_to(view_row, p.column, out);
-        if (!lost_) {
-          out += original;
-          shown_.erase_to_end();
-        }
-      } else if (!lost_) {
-        out += original;  // takes no place
-      }
+      i += put_sequence(bytes.substr(i), out);
     } else if (b < 0x20 || b == 0x7F) {
       ++i;  // no other control character is sent: none takes a place here
     } else {
-      std::size_t length = utf8_ ? utf8_length(b) : 1;
-      if (length == 0) length = 1;  // a stray byte takes a place of its own
-      std::size_t have = 1;
-      while (have < length && i + have < bytes.size() &&
-             utf8_continues(static_cast<unsigned char>(bytes[i + have])))
-        ++have;
-      const std::string_view character = bytes.substr(i, have);
-      const int width = character_width(character, utf8_);
-      if (width > 0) {
-        put_char(character, width, out);
-      } else if (!lost_) {
-        out += character;  // a mark on the character before: no cell of its own
-      }
-      i += have;
+      i += put_text(bytes.substr(i), out);
     }
   }
   finish(out);
@@ -507,8 +538,9 @@ std::string ScreenCopy::draw() {
           segment = p.segment;
           cursor_position(s, v + 1, 1);
         }
-        s.append(half ? " " : std::string_view(row[static_cast<std::size_t>(c)].bytes,
-                                               row[static_cast<std::size_t>(c)].length));
+        s.append(half ? " "
+                      : std::string_view(row[static_cast<std::size_t>(c)].bytes,
+                                         row[static_cast<std::size_t>(c)].length));
       }
       p.column += width;
       c += wide_pair(row, c) ? 2 : 1;
@@ -525,10 +557,11 @@ std::string ScreenCopy::draw() {
 std::string ScreenCopy::text(int row) const {
   std::string s;
   if (row < 1 || row > kRows) return s;
-  const Row& r = rows_[rows_.size() - static_cast<std::size_t>(kRows) +
-                       static_cast<std::size_t>(row - 1)];
+  const Row& r =
+      rows_[rows_.size() - static_cast<std::size_t>(kRows) + static_cast<std::size_t>(row - 1)];
   const int n = extent(r);
-  for (int c = 0; c < n; ++c) s.append(r[static_cast<std::size_t>(c)].bytes, r[static_cast<std::size_t>(c)].length);
+  for (int c = 0; c < n; ++c)
+    s.append(r[static_cast<std::size_t>(c)].bytes, r[static_cast<std::size_t>(c)].length);
   return s;
 }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,9 @@ class ScreenCopy {
 
   // The operations as the screen asks for them, in the program's rows and
   // columns; each appends to out what the terminal is sent.
-  void clear(std::string& out);                    // the whole screen, cursor home
+  void clear(std::string& out);                      // the whole screen, cursor home
   void move(int column, int row, std::string& out);  // from 1; clipped to the screen
-  void delete_line(std::string& out);              // the cursor's row; the rows below move up
+  void delete_line(std::string& out);                // the cursor's row; the rows below move up
   // Text, line breaks and the few cursor controls the line editor writes:
   // CR, BS, CUU (ESC [ n A), CHA (ESC [ n G) and EL (ESC [ K). Any other
   // control sequence takes no place and goes to the terminal as it is.
@@ -95,6 +96,14 @@ class ScreenCopy {
   void set_cell(int cell, std::string_view bytes, int width);
   void blank_wide_at(int cell, std::string& out);
   void put_char(std::string_view bytes, int width, std::string& out);
+  // The pieces put() takes apart, each with the bytes that show it.
+  void line_break(std::string& out);
+  void carriage_return(std::string& out);
+  void backspace(std::string& out);
+  void cursor_control(const ControlSequence& seq, std::string_view original, std::string& out);
+  void erase_to_end(std::string_view original, std::string& out);
+  std::size_t put_sequence(std::string_view bytes, std::string& out);
+  std::size_t put_text(std::string_view bytes, std::string& out);
   void go_to(int view_row, int column, std::string& out);
   void place_cursor(std::string& out, bool always = false);
   void finish(std::string& out);
@@ -110,7 +119,7 @@ class ScreenCopy {
   int row_ = 0;  // on the program's screen, from 0
   int column_ = 0;
   bool pending_ = false;
-  int top_ = 0;       // the terminal rows of rows_ above the terminal's first
+  int top_ = 0;         // the terminal rows of rows_ above the terminal's first
   TerminalGrid shown_;  // what the terminal shows of what we sent it
   bool lost_ = false;   // a place the terminal cannot reach: draw again
 };

@@ -38,15 +38,15 @@ class TerminalGrid {
 
   // The operations the program's bytes ask for, one by one. Rows and
   // columns count from 1 and are clipped to the terminal.
-  void clear();                      // ED 2: every cell blank; the cursor stays
-  void move(int column, int row);    // CUP
-  void delete_lines(int n);          // DL: the rows below move up; the cursor stays
-  void line_feed();                  // LF, with the output processing's CR
-  void carriage_return();            // CR
-  void backspace();                  // BS: one column back, never across a row's start
-  void up(int n);                    // CUU
-  void to_column(int column);        // CHA
-  void erase_to_end();               // EL: blank from the cursor to the row's end
+  void clear();                    // ED 2: every cell blank; the cursor stays
+  void move(int column, int row);  // CUP
+  void delete_lines(int n);        // DL: the rows below move up; the cursor stays
+  void line_feed();                // LF, with the output processing's CR
+  void carriage_return();          // CR
+  void backspace();                // BS: one column back, never across a row's start
+  void up(int n);                  // CUU
+  void to_column(int column);      // CHA
+  void erase_to_end();             // EL: blank from the cursor to the row's end
   void write(std::string_view character, int width);  // width 1 or 2
 
   // Bytes as a terminal takes them: text, LF, CR, BS, and the sequences of

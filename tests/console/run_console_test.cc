@@ -233,8 +233,7 @@ TEST(RunConsole, ARedrawFromTheKeyWaitDrawsTheScreenAgainAtTheNewSize) {
   std::int32_t v = 0;
   ASSERT_EQ(console.read_number(v), ReadResult::kNumber);
   EXPECT_EQ(v, 52);
-  EXPECT_EQ(system.out.written(),
-            "Sayı:5\x1b[2J\x1b[H\x1b[1;1HSayı\x1b[2;1H:5\x1b[2;3H2\n");
+  EXPECT_EQ(system.out.written(), "Sayı:5\x1b[2J\x1b[H\x1b[1;1HSayı\x1b[2;1H:5\x1b[2;3H2\n");
   system.size_columns = 80;
   EXPECT_EQ(console.getch(), 'x');
   EXPECT_EQ(system.out.written().substr(system.out.written().rfind("\x1b[2J")),
@@ -247,7 +246,9 @@ TEST(RunConsole, ARedrawFromTheKeyWaitDrawsTheScreenAgainAtTheNewSize) {
 TEST(RunConsole, ARedrawFromTheInputsWaitDrawsTheScreenAgain) {
   StreamFacts streams = at_terminal();
   streams.in_terminal = streams.typed_entry = false;
-  ScriptedSystem system(streams, "\x01" "523\n");
+  ScriptedSystem system(streams,
+                        "\x01"
+                        "523\n");
   RunConsole console(system);
   console.write("Sayı:");
   std::int32_t v = 0;

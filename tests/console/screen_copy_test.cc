@@ -22,8 +22,7 @@ const std::string kDigit1 = "1 . rakamı girin (rasgele için 0 girin):";
 const std::string kDigit2 = "2 . rakamı girin (rasgele için 0 girin):";
 const std::string kSixth =
     "6. sayıyı girin (25,40,50,60,75,90,100 gibi birşey) (rasgele için 0 girin):";
-const std::string kReport =
-    "komb.:988, (+)islem: 75+7=82 82*2=164 164+9=173 173*3=519 519+4=523 ";
+const std::string kReport = "komb.:988, (+)islem: 75+7=82 82*2=164 164+9=173 173*3=519 519+4=523 ";
 
 // A copy and the terminal it writes to, each operation's bytes kept.
 struct Shown {
@@ -168,14 +167,12 @@ TEST_P(EverySize, TheTypicalEntryReadsWholeWithoutARepaint) {
     EXPECT_EQ(s.copy.text(r), typical_rows()[static_cast<std::size_t>(r - 1)]) << "row " << r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, EverySize,
-                         ::testing::Values(SizeCase{"TwentyByTen", 10, 20},
-                                           SizeCase{"FortyByTwentyFive", 25, 40},
-                                           SizeCase{"SixtyByForty", 40, 60},
-                                           SizeCase{"SeventySevenByTen", 10, 77},
-                                           SizeCase{"EightyByTen", 10, 80},
-                                           SizeCase{"HundredTwentyByForty", 40, 120}),
-                         testing::ParamName());
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, EverySize,
+    ::testing::Values(SizeCase{"TwentyByTen", 10, 20}, SizeCase{"FortyByTwentyFive", 25, 40},
+                      SizeCase{"SixtyByForty", 40, 60}, SizeCase{"SeventySevenByTen", 10, 77},
+                      SizeCase{"EightyByTen", 10, 80}, SizeCase{"HundredTwentyByForty", 40, 120}),
+    testing::ParamName());
 
 // At 80 columns and 25 rows the terminal is sent what the program writes,
 // byte for byte: text, CUP, DL, the line editor's echo.

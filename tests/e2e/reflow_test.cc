@@ -24,10 +24,13 @@ std::string entered(int k, const std::string& typed) { return entry_prompt(k) + 
 // `first` typed at the first digit's prompt (the other digits each at their
 // own when it is a single digit).
 std::vector<std::string> program_rows(const std::string& first) {
-  std::vector<std::string> rows = {kBannerTitle,
-                                   std::string("Velundra geliştiricileri tarafından yazıldı") +
-                                       kBetaMarker,
-                                   kBannerFiveSteps, entered(0, "523"), "", entered(1, first)};
+  std::vector<std::string> rows = {
+      kBannerTitle,
+      std::string("Velundra geliştiricileri tarafından yazıldı") + kBetaMarker,
+      kBannerFiveSteps,
+      entered(0, "523"),
+      "",
+      entered(1, first)};
   const bool one_line = first.size() > 1;
   for (int k = 2; k <= 5; ++k)
     rows.push_back(one_line ? entry_prompt(k) : entered(k, std::to_string(kTypical[k])));
@@ -82,8 +85,7 @@ TEST_P(EverySize, EveryLineReadsWhole) {
   }
   const std::vector<std::string> expected =
       stacked(program_rows(c.pasted ? "3 7 2 9 4" : "3"), c.columns);
-  EXPECT_TRUE(session.wait_for([&] { return session.all_lines() == expected; }))
-      << session.dump();
+  EXPECT_TRUE(session.wait_for([&] { return session.all_lines() == expected; })) << session.dump();
   for (std::size_t i = 0; i < expected.size() && i < session.all_lines().size(); ++i)
     EXPECT_EQ(session.all_lines()[i], expected[i]) << "line " << i;
   session.type(kEsc);
@@ -118,14 +120,14 @@ TEST(Resize, NarrowerThanTheCursorAndBackThenTypingAndErasing) {
   ASSERT_TRUE(session.wait_row(entry_row(1), entered(1, "3 7 2")));
   session.resize(15, 40);
   ASSERT_TRUE(session.wait_for([&] {
-    return session.screen() == in_view(stacked({kBannerTitle,
-                                                std::string("Velundra geliştiricileri tarafından "
-                                                            "yazıldı") +
-                                                    kBetaMarker,
-                                                kBannerFiveSteps, entered(0, "523"), "",
-                                                entered(1, "3 7 2")},
-                                               40),
-                                       15);
+    return session.screen() ==
+           in_view(stacked({kBannerTitle,
+                            std::string("Velundra geliştiricileri tarafından "
+                                        "yazıldı") +
+                                kBetaMarker,
+                            kBannerFiveSteps, entered(0, "523"), "", entered(1, "3 7 2")},
+                           40),
+                   15);
   })) << session.dump();
   session.resize(25, 80);
   ASSERT_TRUE(session.wait_row(entry_row(1), entered(1, "3 7 2"))) << session.dump();

@@ -1,10 +1,9 @@
 // The console's keyboard over the console's own input: events written into
 // it come back as the keys and redraws the console of a run gets.
-#include "console/windows/keyboard-win32.h"
-
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
+#include "console/windows/keyboard-win32.h"
 
 namespace velundra {
 namespace {
@@ -29,9 +28,9 @@ INPUT_RECORD window_size(SHORT columns, SHORT rows) {
 // A window-size event between two keys is a redraw in its place: the window
 // took a new size and the screen must be drawn again at it.
 TEST(ConsoleKeyboard, AWindowSizeEventIsARedraw) {
-  const HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                   nullptr);
+  const HANDLE input =
+      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(input, INVALID_HANDLE_VALUE) << "no console: it runs at a terminal (CTest starts it "
                                             "under script(1))";
   FlushConsoleInputBuffer(input);
