@@ -18,10 +18,12 @@
 #include "console/line_editor.h"
 #include "console/screen_copy.h"
 #include "fuzz_check.h"
+#include "support/vterm_text.h"
 
 namespace {
 
 using velundra::ScreenCopy;
+using velundra::testing::cell_text;
 
 constexpr std::string_view kTexts[] = {
     "Velundra programının işlem bölümü\n",
@@ -39,30 +41,6 @@ constexpr std::string_view kTexts[] = {
 // The keys the line editor is given: text, wide text, erases, kill, word
 // erase, Enter.
 constexpr std::string_view kKeys[] = {"3", " ", "7", "\xef\xbc\x92", "\x7f", "\x15", "\x17", "\r"};
-
-std::string cell_text(const VTermScreenCell& cell) {
-  std::string out;
-  if (cell.chars[0] == 0) return " ";
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-    const std::uint32_t c = cell.chars[i];
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 class Terminal {
  public:

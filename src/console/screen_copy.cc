@@ -193,32 +193,38 @@ void ScreenCopy::drop_history() {
   }
 }
 
-void ScreenCopy::render(std::vector<Cell>& cells) const {
-  cells.assign(static_cast<std::size_t>(height_) * static_cast<std::size_t>(width_), Cell{});
-  int s = 0;
-  for (int i = 0; i < static_cast<int>(rows_.size()) && s - top_ < height_; ++i) {
+// Calls shown(view_row, column, cell, width) for each cell of the rows, in
+// their order, that lands on the terminal's rows.
+template <typename Shown>
+void ScreenCopy::each_shown_cell(Shown&& shown) const {
+  int first = 0;  // the terminal row of the row's first, from the copy's first
+  for (int i = 0; i < static_cast<int>(rows_.size()) && first - top_ < height_; ++i) {
     const Row& row = rows_[static_cast<std::size_t>(i)];
     const int n = extent(row);
     Place p;
-    for (int c = 0; c < n;) {
+    for (int c = 0; c < n; c += wide_pair(row, c) ? 2 : 1) {
       const int width = width_at(row, c);
       if (p.column > 0 && p.column + width > width_) {
         ++p.segment;
         p.column = 0;
       }
-      const int v = s + p.segment - top_;
-      const bool half = row[static_cast<std::size_t>(c)].length == 0;
-      if (v >= 0 && v < height_ && !half) {
-        const std::size_t at = static_cast<std::size_t>(v) * static_cast<std::size_t>(width_) +
-                               static_cast<std::size_t>(p.column);
-        cells[at] = row[static_cast<std::size_t>(c)];
-        if (width == 2) cells[at + 1].length = 0;
-      }
+      const int v = first + p.segment - top_;
+      if (v >= 0 && v < height_) shown(v, p.column, row[static_cast<std::size_t>(c)], width);
       p.column += width;
-      c += wide_pair(row, c) ? 2 : 1;
     }
-    s += segments(i);
+    first += segments(i);
   }
+}
+
+void ScreenCopy::render(std::vector<Cell>& cells) const {
+  cells.assign(static_cast<std::size_t>(height_) * static_cast<std::size_t>(width_), Cell{});
+  each_shown_cell([&](int v, int column, const Cell& cell, int width) {
+    if (cell.length == 0) return;  // a right half left alone shows blank
+    const std::size_t at = static_cast<std::size_t>(v) * static_cast<std::size_t>(width_) +
+                           static_cast<std::size_t>(column);
+    cells[at] = cell;
+    if (width == 2) cells[at + 1].length = 0;
+  });
 }
 
 // After each operation: what the terminal shows must be the copy at its
@@ -519,34 +525,14 @@ std::string ScreenCopy::draw() {
   // ED 2 and CUP home, then each terminal row that holds something at its
   // CUP, then the cursor.
   std::string s(ecma48::kClearAndHome);
-  int first = 0;  // the terminal row of the row's first, from the copy's first
-  for (int i = 0; i < static_cast<int>(rows_.size()) && first - top_ < height_; ++i) {
-    const Row& row = rows_[static_cast<std::size_t>(i)];
-    const int n = extent(row);
-    Place p;
-    int segment = -1;
-    for (int c = 0; c < n;) {
-      const int width = width_at(row, c);
-      if (p.column > 0 && p.column + width > width_) {
-        ++p.segment;
-        p.column = 0;
-      }
-      const int v = first + p.segment - top_;
-      const bool half = row[static_cast<std::size_t>(c)].length == 0;
-      if (v >= 0 && v < height_) {
-        if (p.segment != segment) {
-          segment = p.segment;
-          cursor_position(s, v + 1, 1);
-        }
-        s.append(half ? " "
-                      : std::string_view(row[static_cast<std::size_t>(c)].bytes,
-                                         row[static_cast<std::size_t>(c)].length));
-      }
-      p.column += width;
-      c += wide_pair(row, c) ? 2 : 1;
+  int last_row = -1;
+  each_shown_cell([&](int v, int, const Cell& cell, int) {
+    if (v != last_row) {  // a row's text starts at column 1
+      last_row = v;
+      cursor_position(s, v + 1, 1);
     }
-    first += segments(i);
-  }
+    s.append(cell.length == 0 ? std::string_view(" ") : std::string_view(cell.bytes, cell.length));
+  });
   shown_ = TerminalGrid(height_, width_, utf8_);
   shown_.put(s);
   lost_ = false;

@@ -108,6 +108,8 @@ class ScreenCopy {
   void place_cursor(std::string& out, bool always = false);
   void finish(std::string& out);
   void drop_history();
+  template <typename Shown>
+  void each_shown_cell(Shown&& shown) const;
   void render(std::vector<Cell>& cells) const;
 
   bool utf8_;

@@ -24,12 +24,14 @@
 #include <stdexcept>
 
 #include "e2e/child_setup.h"
+#include "support/vterm_text.h"
 
 namespace velundra::e2e {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testing::cell_text;
 
 // What the stand-in shell reports over its pipe.
 struct Event {
@@ -168,30 +170,6 @@ termios line_editor_modes(const termios& found) {
       kill(-job, SIGCONT);
     }
   }
-}
-
-std::string cell_text(const VTermScreenCell& cell) {
-  std::string out;
-  if (cell.chars[0] == 0) return " ";
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-    const std::uint32_t c = cell.chars[i];
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
 }
 
 std::string trim_right(std::string text) {
