@@ -15,13 +15,7 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 int NumberReader::peek() {
-  if (held_ == kNothing) {
-    held_ = source_.next();
-    while (held_ == ByteSource::kRedraw) {
-      redraw_();
-      held_ = source_.next();
-    }
-  }
+  if (held_ == kNothing) held_ = source_.next();
   return held_;
 }
 

@@ -13,30 +13,31 @@
 namespace velundra {
 
 // Where the bytes come from. next() gives 0 to 255, or kEnd once the input
-// has ended (and from then on), or kRedraw where its wait noticed that the
-// screen must be drawn again (redraw.h); the next call reads on.
+// has ended (and from then on).
 class ByteSource {
  public:
   static constexpr int kEnd = -1;
-  static constexpr int kRedraw = -3;
   virtual ~ByteSource() = default;
   virtual int next() = 0;
 };
 
 // Standard input read as it comes (a file, a pipe, a terminal in its own
-// line mode).
+// line mode). A source whose reads wait as the terminal's keys do calls the
+// redraw hook for what its waits notice (redraw.h), and reads on.
 class InputSource : public ByteSource {
  public:
+  void on_redraw(RedrawHook redraw) { redraw_ = redraw; }
   // How many reads have brought bytes so far: a terminal in line mode gives
   // a typed line to each.
   virtual unsigned reads() const = 0;
+
+ protected:
+  RedrawHook redraw_;
 };
 
 class NumberReader {
  public:
-  // A redraw the source gives goes to the hook, and the read goes on.
-  explicit NumberReader(ByteSource& source, RedrawHook redraw = {})
-      : source_(source), redraw_(redraw) {}
+  explicit NumberReader(ByteSource& source) : source_(source) {}
 
   // kNumber: value holds the number; digits beyond the 32-bit range give
   // INT32_MAX or INT32_MIN, which lie outside every range the entry asks for.
@@ -58,7 +59,6 @@ class NumberReader {
 
   static constexpr int kNothing = -2;
   ByteSource& source_;
-  RedrawHook redraw_;
   int held_ = kNothing;  // a byte looked at but not yet consumed
   bool recording_ = false;
   char taken_[kTextCapacity];

@@ -20,13 +20,15 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
       screens_(out_, screen_, mirror_out_, mirror_, streams_.entry_mirrored,
                streams_.in_terminal && streams_.out_terminal),
       typed_(*this, streams_.edit_keys, streams_.utf8, streams_.line_controls),
-      numbers_(
-          streams_.typed_entry ? static_cast<ByteSource&>(typed_) : *system.parts().standard_input,
-          {&RunConsole::redraw_hook, this}),
+      numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_)
+                                    : *system.parts().standard_input),
       keys_(*system.parts().keyboard, {&RunConsole::redraw_hook, this}),
       input_(*system.parts().standard_input) {
   answers_at_once_ = !streams_.waits;
-  if (streams_.waits) system_.enter_key_mode();
+  if (streams_.waits) {
+    input_.on_redraw({&RunConsole::redraw_hook, this});
+    system_.enter_key_mode();
+  }
 }
 
 void RunConsole::write(std::string_view text) {

@@ -24,12 +24,12 @@ class LinesInput : public InputSource {
  public:
   explicit LinesInput(std::string text) : text_(std::move(text)) {}
   int next() override {
-    if (pos_ == text_.size()) return kEnd;
-    if (text_[pos_] == '\x01') {
+    if (pos_ < text_.size() && text_[pos_] == '\x01') {
       ++pos_;
-      return kRedraw;
+      redraw_();
     }
-    if (pos_ == 0 || text_[pos_ - 1] == '\n') ++reads_;
+    if (pos_ == text_.size()) return kEnd;
+    if (pos_ == 0 || text_[pos_ - 1] == '\n' || text_[pos_ - 1] == '\x01') ++reads_;
     return static_cast<unsigned char>(text_[pos_++]);
   }
   unsigned reads() const override { return reads_; }

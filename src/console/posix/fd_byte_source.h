@@ -8,9 +8,9 @@
 
 namespace velundra {
 
-// While the terminal is taken, a read waits as EventWait does, and gives
-// kRedraw for what the wait noticed: a pipe with no data yet does not hold a
-// repaint back.
+// While the terminal is taken, a read waits as EventWait does, and hands
+// what the wait noticed to the redraw hook, then waits on: a pipe with no
+// data yet does not hold a repaint back.
 class FdByteSource : public InputSource {
  public:
   explicit FdByteSource(int fd) : fd_(fd) {}
