@@ -45,16 +45,22 @@ int ScreenCopy::width_at(const Row& row, int cell) const {
   return width < width_ ? width : width_;
 }
 
+// Where a character of that width goes from place p, as the terminal wraps:
+// to the next row's start where it does not fit after p on its row.
+void ScreenCopy::wrap_for(Place& p, int width) const {
+  if (p.column > 0 && p.column + width > width_) {
+    ++p.segment;
+    p.column = 0;
+  }
+}
+
 // The place after the first `cells` cells, as the terminal's wrap leaves it.
 ScreenCopy::Place ScreenCopy::after(const Row& row, int cells) const {
   if (width_ >= kColumns) return {0, cells};  // every row fits on one
   Place p;
   for (int c = 0; c < cells; c += wide_pair(row, c) ? 2 : 1) {
     const int width = width_at(row, c);
-    if (p.column > 0 && p.column + width > width_) {
-      ++p.segment;
-      p.column = 0;
-    }
+    wrap_for(p, width);
     p.column += width;
   }
   return p;
@@ -62,10 +68,7 @@ ScreenCopy::Place ScreenCopy::after(const Row& row, int cells) const {
 
 ScreenCopy::Place ScreenCopy::place_of(const Row& row, int cell) const {
   Place p = after(row, cell);
-  if (p.column > 0 && p.column + width_at(row, cell) > width_) {
-    ++p.segment;
-    p.column = 0;
-  }
+  wrap_for(p, width_at(row, cell));
   return p;
 }
 
@@ -204,10 +207,7 @@ void ScreenCopy::each_shown_cell(Shown&& shown) const {
     Place p;
     for (int c = 0; c < n; c += wide_pair(row, c) ? 2 : 1) {
       const int width = width_at(row, c);
-      if (p.column > 0 && p.column + width > width_) {
-        ++p.segment;
-        p.column = 0;
-      }
+      wrap_for(p, width);
       const int v = first + p.segment - top_;
       if (v >= 0 && v < height_) shown(v, p.column, row[static_cast<std::size_t>(c)], width);
       p.column += width;

@@ -85,6 +85,7 @@ class ScreenCopy {
   int index() const { return static_cast<int>(rows_.size()) - kRows + row_; }
   static bool wide_pair(const Row& row, int cell);
   int width_at(const Row& row, int cell) const;
+  void wrap_for(Place& p, int width) const;
   Place after(const Row& row, int cells) const;
   Place place_of(const Row& row, int cell) const;
   Place cursor_place() const;
