@@ -159,8 +159,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const velundra::DecodedKey k =
             velundra::decode_key(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                                  velundra::kEscWaitMs, true);
+        velundra::KeyPress key;
+        key.count = k.count;
+        key.codes[0] = k.codes[0];
+        key.codes[1] = k.codes[1];
+        key.bytes = bytes;
         std::string echo;
-        if (editor.feed(velundra::TypedKey{k.codes[0], bytes}, echo) !=
+        if (editor.feed(key, echo) !=
             velundra::LineEditor::Outcome::kEditing)
           editing = false;
         copy.put(echo, out);

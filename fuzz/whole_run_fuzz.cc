@@ -183,7 +183,7 @@ class ScriptedSystem final : public ConsoleSystem {
     parts_ = {&streams_, &out_, &mirror_, &input, &keys};
   }
 
-  void enter_key_mode(RunConsole&) override {
+  void enter_key_mode() override {
     FUZZ_CHECK(streams_.waits);
     ++key_modes;
   }
