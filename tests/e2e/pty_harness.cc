@@ -243,16 +243,16 @@ struct VtermCallbacks {
 };
 
 namespace {
-const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr,                    // damage
-    nullptr,                    // moverect
-    nullptr,                    // movecursor
-    VtermCallbacks::term_prop,  // settermprop
-    VtermCallbacks::bell,       // bell
-    nullptr,                    // resize
-    VtermCallbacks::push_line,  // sb_pushline
-    nullptr,                    // sb_popline
-};
+// Value-initialised, then set by name: libvterm adds members between releases
+// (sb_clear in 0.3.3), and the ones this harness leaves out stay null.
+VTermScreenCallbacks screen_callbacks() {
+  VTermScreenCallbacks callbacks{};
+  callbacks.settermprop = VtermCallbacks::term_prop;
+  callbacks.bell = VtermCallbacks::bell;
+  callbacks.sb_pushline = VtermCallbacks::push_line;
+  return callbacks;
+}
+const VTermScreenCallbacks kScreenCallbacks = screen_callbacks();
 }  // namespace
 
 std::string ProcessStatus::describe() const {

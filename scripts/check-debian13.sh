@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The whole check inside a fresh Debian 13 (trixie): makes a minimal root with
+# debootstrap from Debian's archive, gives it the host's trust store (the
+# certificate authorities of /usr/local/share/ca-certificates) and name
+# resolution, mounts /proc, /dev and /sys in it, clones this repository's
+# HEAD into it and runs ./check.sh there as root with a clean environment.
+# The mounts are undone on every way out, and the root is made anew on every
+# run (the previous one is removed first). Takes tens of minutes: most of it
+# is the packages the check installs into the root.
+#   scripts/check-debian13.sh [--root DIR] [CHECK.SH OPTION]...
+#     --root DIR   where the root is made (default: build/debian13)
+#   VELUNDRA_DEBIAN_MIRROR  the archive (default: http://deb.debian.org/debian)
+# Needs root (debootstrap, mount, chroot). Checks the committed tree only.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+cd "$source_dir"
+
+fail() {
+  echo "check-debian13: $*" >&2
+  exit 1
+}
+
+root=build/debian13
+check_options=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --root) root=${2:?--root needs a directory}; shift ;;
+    *) check_options+=("$1") ;;
+  esac
+  shift
+done
+[ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, mount and chroot)"
+mirror=${VELUNDRA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+scripts/deps.sh debootstrap debian-archive-keyring git ca-certificates
+mkdir -p "$root"
+root=$(cd "$root" && pwd)
+
+mounted=()
+unmount_all() {
+  local i
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    # A process the check left behind may still hold a mount: detached then.
+    umount -R "${mounted[$i]}" 2>/dev/null || umount -R -l "${mounted[$i]}" ||
+      echo "check-debian13: could not unmount ${mounted[$i]}" >&2
+  done
+  mounted=()
+}
+trap unmount_all EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+# A mount left by a run that was killed outright is undone before the old
+# root goes; rm never crosses into another file system.
+if findmnt -rn -o TARGET | grep -q "^$root/"; then
+  findmnt -rn -o TARGET | grep "^$root/" | sort -r | while read -r target; do
+    umount -R -l "$target"
+  done
+fi
+rm -rf --one-file-system "$root"
+
+echo "check-debian13: making the root in $root from $mirror"
+debootstrap --variant=minbase --include=ca-certificates,git trixie "$root" "$mirror" ||
+  fail "debootstrap failed (see $root/debootstrap/debootstrap.log)"
+
+# The host's trust store: a network that inspects TLS (npm's registry, the
+# archive over https) is trusted inside as outside.
+cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+chroot "$root" update-ca-certificates >/dev/null
+cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# Packages never start their services in a root that is not a running system.
+printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+chmod 755 "$root/usr/sbin/policy-rc.d"
+
+mount -t proc proc "$root/proc" && mounted+=("$root/proc")
+# The tests need the host's pseudo-terminals (/dev/pts) and /dev/shm; slave
+# mounts, so that undoing them never reaches the host's own.
+mount --rbind /dev "$root/dev" && mounted+=("$root/dev")
+mount --make-rslave "$root/dev"
+mount --rbind /sys "$root/sys" && mounted+=("$root/sys")
+mount --make-rslave "$root/sys"
+
+git clone -q --no-hardlinks "$source_dir" "$root/root/velundra"
+echo "check-debian13: ./check.sh ${check_options[*]} at $(git rev-parse --short HEAD) in Debian $(cat "$root/etc/debian_version")"
+status=0
+chroot "$root" /usr/bin/env -i \
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+  NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
+  ${VELUNDRA_JOBS:+VELUNDRA_JOBS=$VELUNDRA_JOBS} ${VELUNDRA_FUZZ_SECONDS:+VELUNDRA_FUZZ_SECONDS=$VELUNDRA_FUZZ_SECONDS} \
+  /root/velundra/check.sh "${check_options[@]}" || status=$?
+[ $status -eq 0 ] || fail "./check.sh failed in Debian 13 (status $status; logs in $root/root/velundra/build/check)"
+echo "check-debian13: passed"
