@@ -13,8 +13,9 @@
 # added to dpkg (done here, as root or with sudo) and its C and C++ runtime.
 # The tree is copied to BUILD_DIR/velundra and built there, so that what
 # dpkg-buildpackage writes beside it (../*.deb, ../*.changes) stays in
-# BUILD_DIR; the copy is removed afterwards. Needs dpkg-dev, debhelper,
-# lintian and the Build-Depends of debian/control.
+# BUILD_DIR; the copy is removed afterwards. Warnings fail the build
+# (VELUNDRA_WERROR=ON, read by debian/rules), as in the check's presets.
+# Needs dpkg-dev, debhelper, lintian and the Build-Depends of debian/control.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -65,6 +66,7 @@ else
 fi
 trap 'rm -rf "$tree"' EXIT
 
+export VELUNDRA_WERROR=ON
 if [ -n "$arch" ]; then
   (cd "$tree" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
     dpkg-buildpackage -a"$arch" -Pnocheck -us -uc -b -j"${VELUNDRA_JOBS:-$(nproc)}")
