@@ -82,7 +82,11 @@ echo "check-package: $deb"
 sha256sum "$deb"
 
 echo "== lintian --pedantic"
-lintian --pedantic --display-info --fail-on error,warning,pedantic "${changes[0]}" ||
+# Standards-Version stays at Debian 12's 4.6.2: Debian 12's lintian warns of
+# a newer one (newer-standards-version), and Debian 13's only notes this one
+# as out of date (an info tag), which is not shown.
+lintian --pedantic --display-info --suppress-tags out-of-date-standards-version \
+  --fail-on error,warning,pedantic "${changes[0]}" ||
   fail "lintian found problems (above)"
 
 contents=$(dpkg-deb -c "$deb")

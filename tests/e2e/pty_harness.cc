@@ -122,7 +122,7 @@ termios line_editor_modes(const termios& found) {
   if (stdin_pipe >= 0) close(stdin_pipe);
   bool in_background = options.start_in_background;
   job_pgid = job;
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = options.forward_hangup ? forward_hangup : SIG_IGN;
   sigaction(SIGHUP, &action, nullptr);
   write_event(events, kPid, job);
