@@ -46,12 +46,15 @@ passed=0
 started=$SECONDS
 
 # stage NAME COMMAND...: runs COMMAND with its output in the stage's log.
+# A function of this file may leave a few words for the stage's line in
+# stage_note (run_tests: how many tests ran and how many were skipped).
 stage() {
   local name=$1 log
   shift
   log=$logs/$(echo "$name" | tr ' /' '--').log
   printf '%-24s' "$name"
   local start=$SECONDS status=0
+  stage_note=""
   "$@" >"$log" 2>&1 || status=$?
   local took=$((SECONDS - start))
   if [ $status -ne 0 ]; then
@@ -60,7 +63,7 @@ stage() {
     echo "check.sh: FAILED in $name"
     exit 1
   fi
-  printf 'ok %4ds\n' "$took"
+  printf 'ok %4ds%s\n' "$took" "${stage_note:+  $stage_note}"
   passed=$((passed + 1))
 }
 
@@ -69,12 +72,19 @@ build() {
   cmake --preset "$1" && cmake --build --preset "$1" -j "$VELUNDRA_JOBS"
 }
 
-# A preset's tests; the log keeps what failed, not a line per passing test.
+# A preset's tests; the log keeps what failed, not a line per passing test,
+# and the stage's line says how many ran and how many were skipped.
 run_tests() {
-  local preset=$1
+  local preset=$1 out status=0 total skipped
   shift
-  ctest --preset "$preset" -j "$VELUNDRA_JOBS" --output-on-failure "$@" |
-    grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Passed|\*\*\*Skipped) +[0-9.]+ sec$|^The following tests did not run:$|^\s+[0-9]+ - .* \(Skipped\)$'
+  out=$(mktemp)
+  ctest --preset "$preset" -j "$VELUNDRA_JOBS" --output-on-failure "$@" >"$out" 2>&1 || status=$?
+  grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Passed|\*\*\*Skipped) +[0-9.]+ sec$|^The following tests did not run:$|^\s+[0-9]+ - .* \(Skipped\)$' "$out"
+  total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$out")
+  skipped=$(grep -cE '^\s+[0-9]+ - .* \((Skipped|Disabled)\)$' "$out" || true)
+  rm -f "$out"
+  stage_note="${total:-0} tests, $skipped skipped"
+  return $status
 }
 
 # The build, the tests and what they need; names that exist in Debian 12 and
