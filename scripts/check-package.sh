@@ -3,8 +3,12 @@
 # (dpkg-buildpackage: the source package and the binary one, the tests in
 # dh_auto_test unless DEB_BUILD_OPTIONS has nocheck) and checks it: lintian
 # --pedantic on the .changes reports no error, warning or pedantic tag, the
-# files are where Debian puts them, and the packaged program passes the
-# package's own autopkgtest (debian/tests/installed-program).
+# files are where Debian puts them, the packaged program passes the
+# package's own autopkgtest (debian/tests/installed-program), and reprotest
+# builds the same bytes twice while varying what a build must not depend on
+# (the build path, time, locale, environment, umask, CPU count, kernel
+# version ...; not the file order, which needs FUSE, nor the user, which
+# needs a second account).
 #   scripts/check-package.sh [BUILD_DIR]     (build/deb by default)
 #   scripts/check-package.sh --arch arm64 [BUILD_DIR]
 # With --arch the binary package is cross-built for that architecture
@@ -117,4 +121,12 @@ fi
 VELUNDRA_PROGRAM=$program VELUNDRA_LOCALEDIR=$unpacked/usr/share/locale \
   "$root/debian/tests/installed-program"
 rm -rf "$unpacked"
+
+if [ -z "$arch" ]; then
+  echo "== reprotest"
+  "$root/scripts/deps.sh" reprotest faketime
+  # The control build with as many processors as the experiment's varied count.
+  (cd "$out" && reprotest --vary=-fileordering,-user_group --min-cpus="${VELUNDRA_JOBS:-$(nproc)}" \
+    --store-dir="$out/reprotest" "$tree" -- null) || fail "the package is not reproducible (above)"
+fi
 echo "check-package: ok"
