@@ -9,6 +9,9 @@
 #   ./check.sh --quick          the release build and its tests, no wine
 #   ./check.sh --fuzz-seconds N seconds per fuzz target (default
 #                               $VELUNDRA_FUZZ_SECONDS, else 10)
+#   ./check.sh --debian13       then the same check again inside a fresh
+#                               Debian 13 root (scripts/check-debian13.sh;
+#                               as root, tens of minutes): before a release
 #
 # The Debian package is built with DEB_BUILD_OPTIONS=nocheck unless that is
 # set otherwise (DEB_BUILD_OPTIONS= ./check.sh runs dh_auto_test too): its
@@ -29,12 +32,14 @@ cd "$(dirname "$0")"
 exec </dev/null  # nothing here reads standard input; CI may have none
 
 quick=""
+debian13=""
 fuzz_seconds=${VELUNDRA_FUZZ_SECONDS:-10}
 while [ $# -gt 0 ]; do
   case $1 in
     --quick) quick=yes ;;
+    --debian13) debian13=yes ;;
     --fuzz-seconds) fuzz_seconds=${2:?--fuzz-seconds needs a number}; shift ;;
-    *) echo "usage: ./check.sh [--quick] [--fuzz-seconds N]" >&2; exit 2 ;;
+    *) echo "usage: ./check.sh [--quick] [--fuzz-seconds N] [--debian13]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -100,6 +105,7 @@ stage "release build" build release
 stage "release tests" run_tests release -LE wine
 if [ -n "$quick" ]; then
   echo "quick check: $((SECONDS - started))s"
+  [ -z "$debian13" ] || stage "Debian 13" scripts/check-debian13.sh --quick
   echo "check.sh: $passed stages passed"
   exit 0
 fi
@@ -118,4 +124,5 @@ stage "arm64 package" scripts/check-package.sh --arch arm64
 stage "web page" scripts/check-web.sh
 
 echo "whole check: $((SECONDS - started))s"
+[ -z "$debian13" ] || stage "Debian 13" scripts/check-debian13.sh --fuzz-seconds "$fuzz_seconds"
 echo "check.sh: $passed stages passed"

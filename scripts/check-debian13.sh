@@ -60,9 +60,11 @@ if findmnt -rn -o TARGET | grep -q "^$root/"; then
 fi
 rm -rf --one-file-system "$root"
 
-echo "check-debian13: making the root in $root from $mirror"
-debootstrap --variant=minbase --include=ca-certificates,git trixie "$root" "$mirror" ||
-  fail "debootstrap failed (see $root/debootstrap/debootstrap.log)"
+echo "check-debian13: making the root in $root from $mirror (its output: $root.log)"
+debootstrap --variant=minbase --include=ca-certificates,git trixie "$root" "$mirror" >"$root.log" 2>&1 || {
+  tail -n 20 "$root.log" >&2
+  fail "debootstrap failed (all of its output: $root.log)"
+}
 
 # The host's trust store: a network that inspects TLS (npm's registry, the
 # archive over https) is trusted inside as outside.
