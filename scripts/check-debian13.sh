@@ -83,8 +83,10 @@ mount --make-rslave "$root/dev"
 mount --rbind /sys "$root/sys" && mounted+=("$root/sys")
 mount --make-rslave "$root/sys"
 
+head=$(git rev-parse HEAD)
 git clone -q --no-hardlinks "$source_dir" "$root/root/velundra"
-echo "check-debian13: ./check.sh ${check_options[*]} at $(git rev-parse --short HEAD) in Debian $(cat "$root/etc/debian_version")"
+git -C "$root/root/velundra" checkout -q --detach "$head"
+echo "check-debian13: ./check.sh ${check_options[*]} at ${head:0:7} in Debian $(cat "$root/etc/debian_version")"
 status=0
 chroot "$root" /usr/bin/env -i \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
