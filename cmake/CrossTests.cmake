@@ -13,9 +13,10 @@ endif()
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VELUNDRA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-# Not our code: its warnings are not ours to fix.
-target_compile_options(gtest PRIVATE -w)
-target_compile_options(gtest_main PRIVATE -w)
+# Not our code: its warnings are not ours to fix. At -O1, as the tests' own
+# code (tests/CMakeLists.txt): a third of -O3's compile time.
+target_compile_options(gtest PRIVATE -w -O1)
+target_compile_options(gtest_main PRIVATE -w -O1)
 
 # The emulator's first start makes its prefix (wine: some seconds); the tests
 # wait for it instead of racing to make it side by side. The prefix is seen to
