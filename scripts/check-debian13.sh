@@ -69,7 +69,10 @@ debootstrap --variant=minbase --include=ca-certificates,git trixie "$root" "$mir
 # The host's trust store: a network that inspects TLS (npm's registry, the
 # archive over https) is trusted inside as outside.
 cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
-chroot "$root" update-ca-certificates >/dev/null
+trust=$(chroot "$root" update-ca-certificates 2>&1) || {
+  echo "$trust" >&2
+  fail "update-ca-certificates failed in the root"
+}
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 # Packages never start their services in a root that is not a running system.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
