@@ -35,6 +35,11 @@ mirror=${VELUNDRA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 scripts/deps.sh debootstrap debian-archive-keyring git ca-certificates
 mkdir -p "$root"
 root=$(cd "$root" && pwd)
+# Only a root this script made is removed: an empty directory or one with its mark.
+mark=$root/.made-by-check-debian13
+if [ -n "$(ls -A "$root")" ] && [ ! -f "$mark" ]; then
+  fail "$root is not empty and is no root this script made; give another --root"
+fi
 
 mounted=()
 unmount_all() {
@@ -65,6 +70,7 @@ debootstrap --variant=minbase --include=ca-certificates,git trixie "$root" "$mir
   tail -n 20 "$root.log" >&2
   fail "debootstrap failed (all of its output: $root.log)"
 }
+touch "$mark"
 
 # The host's trust store: a network that inspects TLS (npm's registry, the
 # archive over https) is trusted inside as outside.
