@@ -125,8 +125,15 @@ rm -rf "$unpacked"
 if [ -z "$arch" ]; then
   echo "== reprotest"
   "$root/scripts/deps.sh" reprotest faketime
+  vary=-fileordering,-user_group
+  # The host and domain names are varied in a user namespace of their own,
+  # which a process in a chroot may not make (a check in a Debian 13 root).
+  if ! unshare -r --uts true 2>/dev/null; then
+    echo "check-package: no user namespace here: the host and domain names stay as they are"
+    vary+=,-domain_host
+  fi
   # The control build with as many processors as the experiment's varied count.
-  (cd "$out" && reprotest --vary=-fileordering,-user_group --min-cpus="${VELUNDRA_JOBS:-$(nproc)}" \
+  (cd "$out" && reprotest --vary="$vary" --min-cpus="${VELUNDRA_JOBS:-$(nproc)}" \
     --store-dir="$out/reprotest" "$tree" -- null) || fail "the package is not reproducible (above)"
 fi
 echo "check-package: ok"
