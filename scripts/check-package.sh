@@ -59,7 +59,7 @@ command -v dpkg-buildpackage >/dev/null || fail "dpkg-buildpackage not found (De
 command -v lintian >/dev/null || fail "lintian not found (Debian package lintian)"
 
 # The tree as git sees it, uncommitted changes included, without build/.
-rm -rf "$tree" "$out"/velundra_* "$out"/velundra-dbgsym_*
+rm -rf "$tree" "$out"/velundra_* "$out"/velundra-dbgsym_* "$out/reprotest"
 mkdir -p "$tree"
 if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
   (cd "$root" && git ls-files -z --cached --others --exclude-standard |
