@@ -132,8 +132,10 @@ if [ -z "$arch" ]; then
     echo "check-package: no user namespace here: the host and domain names stay as they are"
     vary+=,-domain_host
   fi
-  # The control build with as many processors as the experiment's varied count.
-  (cd "$out" && reprotest --vary="$vary" --min-cpus="${VELUNDRA_JOBS:-$(nproc)}" \
-    --store-dir="$out/reprotest" "$tree" -- null) || fail "the package is not reproducible (above)"
+  # The control build with as many processors as the experiment's varied
+  # count; both without the tests, which change no byte of the package.
+  (cd "$out" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" reprotest --vary="$vary" \
+    --min-cpus="${VELUNDRA_JOBS:-$(nproc)}" --store-dir="$out/reprotest" "$tree" -- null) ||
+    fail "the package is not reproducible (above)"
 fi
 echo "check-package: ok"
