@@ -10,8 +10,9 @@
 #   ./check.sh --fuzz-seconds N seconds per fuzz target (default
 #                               $VELUNDRA_FUZZ_SECONDS, else 10)
 #   ./check.sh --debian13       then the same check again inside a fresh
-#                               Debian 13 root (scripts/check-debian13.sh;
-#                               as root, tens of minutes): before a release
+#                               Debian 13 root (scripts/check-debian13.sh,
+#                               as root; a few minutes more than the check
+#                               itself): before a release
 #
 # The Debian package is built with DEB_BUILD_OPTIONS=nocheck unless that is
 # set otherwise (DEB_BUILD_OPTIONS= ./check.sh runs dh_auto_test too): its

@@ -5,8 +5,8 @@
 # resolution, mounts /proc, /dev and /sys in it, clones this repository's
 # HEAD into it and runs ./check.sh there as root with a clean environment.
 # The mounts are undone on every way out, and the root is made anew on every
-# run (the previous one is removed first). Takes tens of minutes: most of it
-# is the packages the check installs into the root.
+# run (the previous one is removed first). Takes the check's own time and a
+# few minutes more, for debootstrap and the packages the check installs.
 #   scripts/check-debian13.sh [--root DIR] [CHECK.SH OPTION]...
 #     --root DIR   where the root is made (default: build/debian13)
 #   VELUNDRA_DEBIAN_MIRROR  the archive (default: http://deb.debian.org/debian)
@@ -52,9 +52,19 @@ unmount_all() {
   mounted=()
 }
 trap unmount_all EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+# On a signal the check inside (its own process group) is ended first, then
+# the mounts go (EXIT).
+check_pid=""
+stop() {
+  if [ -n "$check_pid" ]; then
+    kill -TERM -- "-$check_pid" 2>/dev/null || true
+    wait "$check_pid" 2>/dev/null || true
+  fi
+  exit "$1"
+}
+trap 'stop 130' INT
+trap 'stop 143' TERM
+trap 'stop 129' HUP
 
 # A mount left by a run that was killed outright is undone before the old
 # root goes; rm never crosses into another file system.
@@ -66,10 +76,11 @@ fi
 rm -rf --one-file-system "$root"
 
 echo "check-debian13: making the root in $root from $mirror (its output: $root.log)"
-debootstrap --variant=minbase --include=ca-certificates,git trixie "$root" "$mirror" >"$root.log" 2>&1 || {
+if ! debootstrap --variant=minbase --include=ca-certificates,git trixie "$root" "$mirror" \
+    >"$root.log" 2>&1; then
   tail -n 20 "$root.log" >&2
   fail "debootstrap failed (all of its output: $root.log)"
-}
+fi
 touch "$mark"
 
 # The host's trust store: a network that inspects TLS (npm's registry, the
@@ -84,23 +95,29 @@ cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod 755 "$root/usr/sbin/policy-rc.d"
 
-mount -t proc proc "$root/proc" && mounted+=("$root/proc")
+mount -t proc proc "$root/proc" || fail "could not mount /proc in the root"
+mounted+=("$root/proc")
 # The tests need the host's pseudo-terminals (/dev/pts) and /dev/shm; slave
 # mounts, so that undoing them never reaches the host's own.
-mount --rbind /dev "$root/dev" && mounted+=("$root/dev")
-mount --make-rslave "$root/dev"
-mount --rbind /sys "$root/sys" && mounted+=("$root/sys")
-mount --make-rslave "$root/sys"
+for tree in dev sys; do
+  mount --rbind "/$tree" "$root/$tree" || fail "could not mount /$tree in the root"
+  mounted+=("$root/$tree")
+  mount --make-rslave "$root/$tree"
+done
 
 head=$(git rev-parse HEAD)
 git clone -q --no-hardlinks "$source_dir" "$root/root/velundra"
 git -C "$root/root/velundra" checkout -q --detach "$head"
 echo "check-debian13: ./check.sh ${check_options[*]} at ${head:0:7} in Debian $(cat "$root/etc/debian_version")"
 status=0
-chroot "$root" /usr/bin/env -i \
+setsid chroot "$root" /usr/bin/env -i \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
   NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
-  ${VELUNDRA_JOBS:+VELUNDRA_JOBS=$VELUNDRA_JOBS} ${VELUNDRA_FUZZ_SECONDS:+VELUNDRA_FUZZ_SECONDS=$VELUNDRA_FUZZ_SECONDS} \
-  /root/velundra/check.sh "${check_options[@]}" || status=$?
+  ${VELUNDRA_JOBS:+VELUNDRA_JOBS=$VELUNDRA_JOBS} \
+  ${VELUNDRA_FUZZ_SECONDS:+VELUNDRA_FUZZ_SECONDS=$VELUNDRA_FUZZ_SECONDS} \
+  /root/velundra/check.sh "${check_options[@]}" &
+check_pid=$!
+wait "$check_pid" || status=$?
+check_pid=""
 [ $status -eq 0 ] || fail "./check.sh failed in Debian 13 (status $status; logs in $root/root/velundra/build/check)"
 echo "check-debian13: passed"
