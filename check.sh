@@ -99,7 +99,8 @@ packages=(g++ cmake ninja-build pkgconf libgtest-dev libgmock-dev libvterm-dev v
   groff-base gettext libbenchmark-dev)
 if [ -z "$quick" ]; then
   packages+=(clang clang-format clang-tidy "libclang-rt-dev|libclang-rt-19-dev|libclang-rt-14-dev"
-    build-essential dpkg-dev debhelper lintian reprotest faketime g++-mingw-w64-x86-64-posix wine wine64)
+    build-essential dpkg-dev debhelper lintian reprotest faketime g++-mingw-w64-x86-64-posix wine
+    wine64)
 fi
 stage "packages" scripts/deps.sh --locale tr_TR.UTF-8 "${packages[@]}"
 stage "release build" build release

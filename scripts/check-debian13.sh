@@ -108,7 +108,8 @@ done
 head=$(git rev-parse HEAD)
 git clone -q --no-hardlinks "$source_dir" "$root/root/velundra"
 git -C "$root/root/velundra" checkout -q --detach "$head"
-echo "check-debian13: ./check.sh ${check_options[*]} at ${head:0:7} in Debian $(cat "$root/etc/debian_version")"
+echo "check-debian13: ./check.sh ${check_options[*]} at ${head:0:7}" \
+  "in Debian $(cat "$root/etc/debian_version")"
 status=0
 setsid chroot "$root" /usr/bin/env -i \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
@@ -119,5 +120,6 @@ setsid chroot "$root" /usr/bin/env -i \
 check_pid=$!
 wait "$check_pid" || status=$?
 check_pid=""
-[ $status -eq 0 ] || fail "./check.sh failed in Debian 13 (status $status; logs in $root/root/velundra/build/check)"
+[ $status -eq 0 ] ||
+  fail "./check.sh failed in Debian 13 (status $status; logs in $root/root/velundra/build/check)"
 echo "check-debian13: passed"
