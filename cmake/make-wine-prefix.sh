@@ -25,7 +25,11 @@ for attempt in 1 2; do
   WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
   rm -rf "$prefix"
   "$@" wineboot --init </dev/null >"$log" 2>&1
-  if starts "$@"; then exit 0; fi
+  if starts "$@"; then
+    # Its registry on disk before the tests look for it (system.reg).
+    WINEPREFIX=$prefix wineserver -w || true
+    exit 0
+  fi
   echo "make-wine-prefix: attempt $attempt: wineboot said:" >&2
   cat "$log" >&2
   echo "make-wine-prefix: and the first program:" >&2
