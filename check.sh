@@ -16,9 +16,9 @@
 #
 # The Debian package is built with DEB_BUILD_OPTIONS=nocheck unless that is
 # set otherwise (DEB_BUILD_OPTIONS= ./check.sh runs dh_auto_test too): its
-# tests are the release stage's, on the same sources, and building them again
-# would cost the check a hundred seconds on two cores. The whole check fits
-# in ten minutes on two cores (taskset -c 0,1 ./check.sh).
+# tests are the release stage's, on the same sources, and building and
+# running them again would cost the check that stage's time once more. The
+# whole check fits in ten minutes on two cores (taskset -c 0,1 ./check.sh).
 #
 # The stages: the packages; the release build and its tests (unit tests, the
 # real program under a pseudo-terminal, memcheck, the manual page, the
