@@ -8,11 +8,12 @@
 
 namespace velundra {
 
-// One whole key: its PC codes (pc_keys.h) and the bytes it came as, in the
-// screen's charset (empty for a key without a character). ended: the input
-// has ended, for good; no codes then.
+// One whole key, for getch() and for the entry's line editing alike: its PC
+// codes (pc_keys.h) and the bytes it came as, in the screen's charset (empty
+// for a key without a character). ended: the input has ended, for good; no
+// codes then.
 struct KeyPress {
-  int count = 0;  // 1 or 2 codes
+  int count = 0;  // 1 or 2 codes (0 only where a system's event is no key)
   int codes[2] = {0, 0};
   std::string_view bytes;  // valid until the keyboard's next key
   bool ended = false;

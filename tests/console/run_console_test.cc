@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "console/string_sink.h"
-#include "console/windows/end_of_input_key.h"
 
 namespace velundra {
 namespace {
@@ -85,11 +84,6 @@ class ScriptedSystem : public ConsoleSystem {
     converted = "[" + std::string(utf8) + "]";
     return converted;
   }
-  int entry_code(int code) override {
-    // As the Windows console has it: Ctrl-Z ends the input with the Enter after it.
-    const int taken = end_of_input_.take(code);
-    return taken == EndOfInputKey::kHeld ? kHeldKey : taken;
-  }
   [[noreturn]] void end(int status) override { throw Ended{status}; }
 
   StringSink out;
@@ -100,7 +94,6 @@ class ScriptedSystem : public ConsoleSystem {
  private:
   StreamFacts streams_;
   LinesInput input_;
-  EndOfInputKey end_of_input_;
 };
 
 // Output and input at a terminal that waits, as a typed entry has them.
@@ -175,9 +168,11 @@ TEST(RunConsole, TheClickIsTheSystemsToneOnlyWhereReportsWait) {
   EXPECT_EQ(system.log, "");
 }
 
-TEST(RunConsole, TypedLinesGoThroughTheSystemsEntryCodes) {
+TEST(RunConsole, TypedLinesGoThroughTheSystemsEditKeys) {
+  // As the Windows console has it: Ctrl-Z ends the input with the Enter after it.
   StreamFacts streams = at_terminal();
   streams.edit_keys.eof = kKeyCtrlZ;
+  streams.edit_keys.eof_needs_enter = true;
   ScriptedSystem system(streams);
   system.keys.add({'7'}, "7");
   system.keys.add({kKeyEnter}, "\r");

@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <ctime>
 
 #include "console/windows/console_modes-win32.h"
 #include "console/windows/console_output-win32.h"
+#include "shared/pc_keys.h"
 
 namespace velundra {
 
@@ -14,7 +14,11 @@ namespace {
 
 // The entry's editing keys as the Windows console has them: Backspace erases,
 // ESC empties the line, Ctrl-Z and Enter on an empty line end the input.
-constexpr EditKeys kEditKeys{kKeyBackspace, kKeyEsc, 0x17, EndOfInputKey::kCtrlZ};
+constexpr EditKeys kEditKeys{.erase = kKeyBackspace,
+                             .kill = kKeyEsc,
+                             .werase = 0x17,
+                             .eof = kKeyCtrlZ,
+                             .eof_needs_enter = true};
 
 }  // namespace
 
@@ -48,15 +52,6 @@ void WindowsSystem::tone(int hz, int ms) {
     return;
   }
   Sleep(static_cast<DWORD>(ms));
-}
-
-std::uint32_t WindowsSystem::clock_seconds() {
-  return static_cast<std::uint32_t>(std::time(nullptr));
-}
-
-int WindowsSystem::entry_code(int code) {
-  const int taken = end_of_input_.take(code);
-  return taken == EndOfInputKey::kHeld ? kHeldKey : taken;
 }
 
 void WindowsSystem::end(int status) {

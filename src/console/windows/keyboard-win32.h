@@ -20,16 +20,15 @@ class ConsoleKeyboard final : public SystemKeyboard {
   bool may_wait() const override { return live_ && repeats_ == 0; }
 
  private:
-  struct Held {
-    KeyCodes codes;
-    char bytes[4] = {};  // the character as UTF-8; empty for keys without one
-    std::size_t length = 0;
-  };
   KeyPress press() const;
 
   void* input_;
   bool live_;
-  Held key_;  // the last key, given again repeats_ more times while held down
+  // The last key, given again repeats_ more times while held down, and its
+  // character as UTF-8 (none for a key without one).
+  KeyPress key_;
+  char bytes_[4] = {};
+  std::size_t length_ = 0;
   int repeats_ = 0;
 };
 

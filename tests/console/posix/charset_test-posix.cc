@@ -1,9 +1,8 @@
-#include "console/posix/charset.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <stdlib.h>  // mkdtemp, setenv, unsetenv
 
+#include <bit>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "console/posix/charset-posix.h"
 
 namespace velundra {
 namespace {
@@ -204,7 +205,10 @@ class LocaleEnvironment {
 
   // A Turkish locale in the given charset, compiled into a directory of our
   // own, so that the test needs no root and leaves the system as it was.
-  // Gives what went wrong, or "" when the locale is in use.
+  // Gives what went wrong, or "" when the locale is in use. The locale's
+  // files are in this program's byte order: under qemu-user the localedef
+  // that runs is the host's, whose own order a big-endian C library cannot
+  // read.
   std::string make_turkish(const std::string& charmap) {
     std::string templ =
         (std::filesystem::temp_directory_path() / "velundra-locale-XXXXXX").string();
@@ -212,7 +216,9 @@ class LocaleEnvironment {
     dir_ = templ;
     const std::string name = "tr_TR." + charmap;
     const std::string command =
-        "localedef -i tr_TR -f " + charmap + " '" + dir_ + "/" + name + "' >/dev/null 2>&1";
+        std::string("localedef ") +
+        (std::endian::native == std::endian::big ? "--big-endian" : "--little-endian") +
+        " -i tr_TR -f " + charmap + " '" + dir_ + "/" + name + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
       return "localedef could not make " + name +
              " (it needs the locale sources of Debian's locales package)";

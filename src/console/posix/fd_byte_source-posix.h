@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "console/number_reader.h"
-#include "console/posix/event_wait.h"
+#include "console/posix/event_wait-posix.h"
 
 namespace velundra {
 

@@ -1,4 +1,4 @@
-#include "console/posix/fd_wait.h"
+#include "console/posix/fd_wait-posix.h"
 
 #if defined(__linux__)
 #include <poll.h>

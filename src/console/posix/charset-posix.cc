@@ -1,4 +1,4 @@
-#include "console/posix/charset.h"
+#include "console/posix/charset-posix.h"
 
 #include <iconv.h>
 #include <langinfo.h>

@@ -7,15 +7,14 @@
 // background.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "console/posix/charset.h"
-#include "console/posix/event_wait.h"
-#include "console/posix/fd_byte_source.h"
-#include "console/posix/fd_sink.h"
-#include "console/posix/keyboard.h"
+#include "console/posix/charset-posix.h"
+#include "console/posix/event_wait-posix.h"
+#include "console/posix/fd_byte_source-posix.h"
+#include "console/posix/fd_sink-posix.h"
+#include "console/posix/terminal_keyboard-posix.h"
 #include "console/run_console.h"
 
 namespace velundra {
@@ -27,7 +26,6 @@ class TerminalSystem final : public ConsoleSystem {
 
   void enter_key_mode(RunConsole& console) override;
   void tone(int hz, int ms) override;
-  std::uint32_t clock_seconds() override;
   std::string_view in_charset(std::string_view utf8, std::string& converted) override;
   [[noreturn]] void end(int status) override;
 
@@ -41,7 +39,7 @@ class TerminalSystem final : public ConsoleSystem {
   FdSink out_;
   FdSink tty_out_;  // the entry on the terminal while output goes elsewhere
   FdByteSource stdin_;
-  Keyboard keys_;
+  TerminalKeyboard keys_;
   RunConsole* console_ = nullptr;  // what the waits repaint
 };
 

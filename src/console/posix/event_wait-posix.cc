@@ -1,6 +1,6 @@
-#include "console/posix/event_wait.h"
+#include "console/posix/event_wait-posix.h"
 
-#include "console/posix/fd_wait.h"
+#include "console/posix/fd_wait-posix.h"
 
 namespace velundra {
 

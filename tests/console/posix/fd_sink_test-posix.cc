@@ -1,7 +1,5 @@
 // The output buffer over a file descriptor: when it writes, long texts, and
 // the failure paths of standard output.
-#include "console/posix/fd_sink.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +10,8 @@
 #include <string>
 
 #include "console/output_buffer.h"
-#include "console/posix/fd_pair.h"
+#include "console/posix/fd_pair-posix.h"
+#include "console/posix/fd_sink-posix.h"
 
 namespace velundra {
 namespace {

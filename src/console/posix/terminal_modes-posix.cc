@@ -1,4 +1,4 @@
-#include "console/posix/terminal_modes.h"
+#include "console/posix/terminal_modes-posix.h"
 
 #include <fcntl.h>
 #include <termios.h>
@@ -6,10 +6,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <initializer_list>
 
-#include "console/posix/fd_wait.h"
+#include "console/posix/fd_wait-posix.h"
 
 namespace velundra {
 
@@ -44,8 +45,7 @@ bool taken = false;             // the modes as found have been read
 bool wanted = false;            // key mode asked for while in the background, not yet taken
 bool finished = false;          // restore_terminal() has run
 bool never_foreground = false;  // an orphaned process group: no shell brings it back
-bool output_terminal = false;
-sigset_t touching;  // the signals whose handlers touch the terminal
+sigset_t touching;              // the signals whose handlers touch the terminal
 int event_read = -1;
 int event_write = -1;
 volatile std::sig_atomic_t key_mode_on = 0;
@@ -317,9 +317,6 @@ TerminalEvents take_events() {
 
 int event_fd() { return event_read; }
 
-void note_output_is_terminal(bool terminal) { output_terminal = terminal; }
-bool output_is_terminal() { return output_terminal; }
-
 EditKeys edit_chars() {
   termios now{};
   const termios* modes = nullptr;
@@ -330,7 +327,7 @@ EditKeys edit_chars() {
   if (modes == nullptr) return EditKeys{};
   auto char_of = [modes](int index) {
     const cc_t c = modes->c_cc[index];
-    return c == static_cast<cc_t>(_POSIX_VDISABLE) ? -1 : static_cast<int>(c);
+    return static_cast<std::int16_t>(c == static_cast<cc_t>(_POSIX_VDISABLE) ? -1 : c);
   };
   return {char_of(VERASE), char_of(VKILL), char_of(VWERASE), char_of(VEOF)};
 }

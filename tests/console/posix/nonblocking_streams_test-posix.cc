@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/output_buffer.h"
-#include "console/posix/fd_byte_source.h"
-#include "console/posix/fd_pair.h"
-#include "console/posix/fd_sink.h"
+#include "console/posix/fd_byte_source-posix.h"
+#include "console/posix/fd_pair-posix.h"
+#include "console/posix/fd_sink-posix.h"
 
 namespace velundra {
 namespace {

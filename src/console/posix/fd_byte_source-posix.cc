@@ -1,10 +1,10 @@
-#include "console/posix/fd_byte_source.h"
+#include "console/posix/fd_byte_source-posix.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "console/posix/fd_wait.h"
+#include "console/posix/fd_wait-posix.h"
 
 namespace velundra {
 

@@ -1,5 +1,3 @@
-#include "console/posix/terminal_modes.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -13,7 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "console/posix/keyboard.h"
+#include "console/posix/terminal_keyboard-posix.h"
+#include "console/posix/terminal_modes-posix.h"
 #include "support/child_check.h"
 #include "support/ending_signals.h"
 
@@ -327,7 +326,7 @@ TEST_F(PtyTest, KeyWaitCallsTheResumeHookThenGoesOn) {
     child_check(fd >= 0 && ioctl(fd, TIOCSCTTY, 0) == 0, "the pty as controlling terminal");
     child_check(open_controlling_terminal() >= 0, "a controlling terminal");
     enter_key_mode();
-    Keyboard board(open_controlling_terminal(), true);
+    TerminalKeyboard board(open_controlling_terminal(), true);
     KeyReader keys(board);
     static int hooks = 0;
     board.on_events([](void*, TerminalEvents events) { hooks += events.resumed ? 1 : 0; }, nullptr);

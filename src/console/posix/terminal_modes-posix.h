@@ -6,7 +6,7 @@
 // - the total, or ESC at a report: RunConsole::exit writes out what is
 //   pending, TerminalSystem::end restore_terminal(), status 0;
 // - a signal whose default action ends the program (the table in
-//   terminal_modes.cc: SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1,
+//   terminal_modes-posix.cc: SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1,
 //   SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, the crash signals
 //   and the rest): its handler puts the modes back, then the signal takes its
 //   default action (a crash still dumps core). A signal ignored at start stays
@@ -14,12 +14,13 @@
 // - a stop (Ctrl-Z or SIGTSTP, SIGTTIN, SIGTTOU) is no way out: the modes go
 //   back, the program stops, and SIGCONT brings key mode again once the
 //   program is in the foreground; in the background it writes nothing;
-// - a failed write to standard output: fail_standard_output (fd_sink.h)
+// - a failed write to standard output: fail_standard_output (fd_sink-posix.h)
 //   calls restore_terminal(), then reports it, status 1 (a closed pipe ends as
 //   SIGPIPE would, unless SIGPIPE was ignored at start: then it is a failed
-//   write like any other; a hung-up terminal ends quietly with 128 + SIGHUP);
+//   write like any other; a hung-up terminal, its EIO, ends through
+//   fail_terminal, quietly with 128 + SIGHUP);
 // - a failed write to the terminal beside a redirected output: fail_terminal
-//   (fd_sink.h), as at a hang-up;
+//   (fd_sink-posix.h), as at a hang-up;
 // - a hang-up: SIGHUP as above; without it (SIGHUP ignored), the keyboard's
 //   input has ended (every key is Enter) and the first failed write ends the
 //   run quietly;
@@ -88,11 +89,6 @@ TerminalEvents take_events();
 // The event pipe's read end, readable after a SIGCONT or a SIGWINCH
 // (non-blocking, close-on-exec), or -1 before the terminal is taken.
 int event_fd();
-
-// Standard output is the terminal: a write that fails with EIO then means it
-// hung up, though isatty() no longer says so. Told once at start.
-void note_output_is_terminal(bool terminal);
-bool output_is_terminal();
 
 // The terminal's editing characters (VERASE, VKILL, VWERASE, VEOF), 0 to 255,
 // or -1 where the terminal has that function switched off. From the modes as

@@ -1,5 +1,3 @@
-#include "console/posix/keyboard.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/time.h>
@@ -9,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/fd_pair.h"
+#include "console/posix/fd_pair-posix.h"
+#include "console/posix/terminal_keyboard-posix.h"
 
 namespace velundra {
 namespace {
@@ -22,18 +21,18 @@ std::vector<int> keys(KeyReader& k, int n) {
   return v;
 }
 
-TEST(Keyboard, KeysArriveDecodedAndTwoCodeKeysComeInTurn) {
+TEST(TerminalKeyboard, KeysArriveDecodedAndTwoCodeKeysComeInTurn) {
   Pipe p;
-  Keyboard board(p.read_end(), true);
+  TerminalKeyboard board(p.read_end(), true);
   KeyReader k(board);
   p.put("a\x1b[A\n\xc3\xa7\x1b[24~");
   EXPECT_EQ(keys(k, 7), (std::vector<int>{'a', 0, 72, 13, 0xE7, 0, 134}));
 }
 
 // The writer keeps the pipe open and sends nothing more: the ESC stands alone.
-TEST(Keyboard, LoneEscIsEsc) {
+TEST(TerminalKeyboard, LoneEscIsEsc) {
   Pipe p;
-  Keyboard board(p.read_end(), true);
+  TerminalKeyboard board(p.read_end(), true);
   KeyReader k(board);
   p.put("\x1b");
   EXPECT_EQ(k.getch(), 27);
@@ -43,9 +42,9 @@ TEST(Keyboard, LoneEscIsEsc) {
 
 // A string far longer than the buffer, in pieces, is one key up to its end;
 // the key after it is itself.
-TEST(Keyboard, LongStringIsOneKey) {
+TEST(TerminalKeyboard, LongStringIsOneKey) {
   Pipe p;
-  Keyboard board(p.read_end(), true);
+  TerminalKeyboard board(p.read_end(), true);
   KeyReader k(board);
   p.put("\x1b]11;rgb:" + std::string(500, 'f'));
   p.put(std::string(500, 'f') + "\x1b");
@@ -68,14 +67,14 @@ extern "C" void on_tick(int) {
 // The wait for the rest of a key keeps its deadline across signals: under a
 // steady stream of them a lone ESC is still the ESC key, long before the
 // stream ends.
-TEST(Keyboard, LoneEscUnderASignalEvery5ms) {
+TEST(TerminalKeyboard, LoneEscUnderASignalEvery5ms) {
   struct sigaction tick = {};
   struct sigaction old = {};
   tick.sa_handler = on_tick;
   sigemptyset(&tick.sa_mask);
   ASSERT_EQ(sigaction(SIGALRM, &tick, &old), 0);
   Pipe p;
-  Keyboard board(p.read_end(), true);
+  TerminalKeyboard board(p.read_end(), true);
   KeyReader k(board);
   p.put("\x1b");
   ticks = 0;
@@ -90,9 +89,9 @@ TEST(Keyboard, LoneEscUnderASignalEvery5ms) {
   EXPECT_LT(seen_after, kTicks) << "ESC only once the signals had stopped";
 }
 
-TEST(Keyboard, PrefixLeftUnfinishedIsNotEsc) {
+TEST(TerminalKeyboard, PrefixLeftUnfinishedIsNotEsc) {
   Pipe p;
-  Keyboard board(p.read_end(), true);
+  TerminalKeyboard board(p.read_end(), true);
   KeyReader k(board);
   p.put("\x1b[");
   EXPECT_EQ(keys(k, 2), (std::vector<int>{0, 0}));
@@ -100,11 +99,11 @@ TEST(Keyboard, PrefixLeftUnfinishedIsNotEsc) {
 
 // Once the input has ended every key is Enter at once, and the keyboard does
 // not read again: a new pipe put in place of the old one is never touched.
-TEST(Keyboard, EndedInputGivesEnterWithoutReading) {
+TEST(TerminalKeyboard, EndedInputGivesEnterWithoutReading) {
   Pipe p;
   const int fd = dup(p.read_end());
   ASSERT_GE(fd, 0);
-  Keyboard board(fd, true);
+  TerminalKeyboard board(fd, true);
   KeyReader k(board);
   p.put("q");
   p.close_write();
@@ -123,26 +122,26 @@ TEST(Keyboard, EndedInputGivesEnterWithoutReading) {
   close(fd);
 }
 
-TEST(Keyboard, EndInTheMiddleOfASequenceGivesItWhole) {
+TEST(TerminalKeyboard, EndInTheMiddleOfASequenceGivesItWhole) {
   Pipe p;
-  Keyboard board(p.read_end(), true);
+  TerminalKeyboard board(p.read_end(), true);
   KeyReader k(board);
   p.put("\x1b[1");
   p.close_write();
   EXPECT_EQ(keys(k, 3), (std::vector<int>{0, 0, 13}));
 }
 
-TEST(Keyboard, NoTerminalNeverWaits) {
-  Keyboard board(-1, true);
+TEST(TerminalKeyboard, NoTerminalNeverWaits) {
+  TerminalKeyboard board(-1, true);
   KeyReader k(board);
   EXPECT_FALSE(k.may_wait());
   EXPECT_EQ(keys(k, 3), (std::vector<int>{13, 13, 13}));
 }
 
 // Whole keys come with the bytes they were sent as.
-TEST(Keyboard, NextKeyGivesTheBytesOfEachKey) {
+TEST(TerminalKeyboard, NextKeyGivesTheBytesOfEachKey) {
   Pipe p;
-  Keyboard board(p.read_end(), true);
+  TerminalKeyboard board(p.read_end(), true);
   KeyReader k(board);
   p.put("a\xc3\xa7\x1b[15~\r");
   p.close_write();
@@ -163,9 +162,9 @@ TEST(Keyboard, NextKeyGivesTheBytesOfEachKey) {
   EXPECT_EQ(end.bytes.size(), 0u);
 }
 
-TEST(Keyboard, SingleByteCharsetGivesBytes) {
+TEST(TerminalKeyboard, SingleByteCharsetGivesBytes) {
   Pipe p;
-  Keyboard board(p.read_end(), false);
+  TerminalKeyboard board(p.read_end(), false);
   KeyReader k(board);
   p.put("\xc3\xa7");
   EXPECT_EQ(keys(k, 2), (std::vector<int>{0xC3, 0xA7}));

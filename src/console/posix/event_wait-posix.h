@@ -3,7 +3,7 @@
 // to the foreground. The key waits and the read of piped numbers share it.
 #pragma once
 
-#include "console/posix/terminal_modes.h"
+#include "console/posix/terminal_modes-posix.h"
 
 namespace velundra {
 

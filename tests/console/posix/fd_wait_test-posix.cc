@@ -1,13 +1,12 @@
 // The descriptor waits, built twice: as the program has them here (poll() on
 // Linux) and with select(), as macOS has them.
-#include "console/posix/fd_wait.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/select.h>
 #include <unistd.h>
 
-#include "console/posix/fd_pair.h"
+#include "console/posix/fd_pair-posix.h"
+#include "console/posix/fd_wait-posix.h"
 
 namespace velundra {
 namespace {

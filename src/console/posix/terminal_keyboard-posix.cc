@@ -1,21 +1,21 @@
-#include "console/posix/keyboard.h"
+#include "console/posix/terminal_keyboard-posix.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "console/posix/fd_wait.h"
+#include "console/posix/fd_wait-posix.h"
 
 namespace velundra {
 
-double Keyboard::now_ms() { return static_cast<double>(monotonic_ms()); }
+double TerminalKeyboard::now_ms() { return static_cast<double>(monotonic_ms()); }
 
-bool Keyboard::wait_for_bytes(double deadline_ms) {
+bool TerminalKeyboard::wait_for_bytes(double deadline_ms) {
   return wait_.wait(fd_, true,
                     deadline_ms == kForever ? kNoDeadline : static_cast<long long>(deadline_ms));
 }
 
-std::size_t Keyboard::read_bytes(unsigned char* to, std::size_t room, bool& ended) {
+std::size_t TerminalKeyboard::read_bytes(unsigned char* to, std::size_t room, bool& ended) {
   for (;;) {
     const ssize_t r = ::read(fd_, to, room);
     if (r > 0) return static_cast<std::size_t>(r);

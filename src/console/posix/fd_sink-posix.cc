@@ -1,4 +1,4 @@
-#include "console/posix/fd_sink.h"
+#include "console/posix/fd_sink-posix.h"
 
 #include <unistd.h>
 
@@ -6,14 +6,14 @@
 #include <csignal>
 #include <cstring>
 
-#include "console/posix/fd_wait.h"
-#include "console/posix/terminal_modes.h"
+#include "console/posix/fd_wait-posix.h"
+#include "console/posix/terminal_modes-posix.h"
 
 namespace velundra {
 
 void FdSink::write(std::string_view bytes) {
   // Nothing goes on the terminal while the program is in its background.
-  if (fd_ == STDOUT_FILENO && output_is_terminal()) wait_for_foreground();
+  if (output_terminal_) wait_for_foreground();
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
@@ -24,6 +24,7 @@ void FdSink::write(std::string_view bytes) {
         wait_writable(fd_);
         continue;
       }
+      if (output_terminal_ && errno == EIO) fail_terminal(errno);
       fail(errno);
       return;
     }
@@ -48,8 +49,6 @@ void fail_standard_output(int error) {
     std::raise(SIGPIPE);
     _exit(128 + SIGPIPE);
   }
-  // The terminal hung up (isatty() fails on it by now).
-  if (error == EIO && output_is_terminal()) _exit(128 + SIGHUP);
   constexpr char kHead[] = "velundra: cannot write standard output: ";
   const char* why = std::strerror(error);
   // Standard error is the last place left to say it: nothing to do if it fails.

@@ -1,4 +1,4 @@
-#include "console/posix/terminal_system.h"
+#include "console/posix/terminal_system-posix.h"
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "console/posix/terminal_modes.h"
+#include "console/posix/terminal_modes-posix.h"
 
 namespace velundra {
 
@@ -57,7 +57,6 @@ StreamFacts TerminalSystem::look_at_streams(const Charset& charset, int tty) {
   s.utf8 = charset.is_utf8();
   window_size(s.rows, s.columns);
   s.edit_keys = edit_chars();
-  note_output_is_terminal(s.out_terminal);
   return s;
 }
 
@@ -65,7 +64,7 @@ TerminalSystem::TerminalSystem(const Charset& charset)
     : charset_(charset),
       tty_(open_controlling_terminal()),
       streams_(look_at_streams(charset, tty_)),
-      out_(STDOUT_FILENO, fail_standard_output),
+      out_(STDOUT_FILENO, fail_standard_output, streams_.out_terminal),
       tty_out_(tty_, fail_terminal),
       stdin_(STDIN_FILENO),
       keys_(streams_.waits ? tty_ : -1, charset.is_utf8()) {
@@ -99,10 +98,6 @@ void TerminalSystem::tone(int hz, int ms) {
   timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&t, &t) != 0 && errno == EINTR) {
   }
-}
-
-std::uint32_t TerminalSystem::clock_seconds() {
-  return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
 std::string_view TerminalSystem::in_charset(std::string_view utf8, std::string& converted) {

@@ -4,17 +4,17 @@
 #include <cstddef>
 
 #include "console/decoding_keyboard.h"
-#include "console/posix/event_wait.h"
+#include "console/posix/event_wait-posix.h"
 
 namespace velundra {
 
-class Keyboard final : public DecodingKeyboard {
+class TerminalKeyboard final : public DecodingKeyboard {
  public:
   // fd: the terminal to read keys from, or -1 when there is none. utf8: the
   // terminal's charset is UTF-8. The waits are EventWait's: they answer
   // SIGCONT, SIGWINCH and the return to the foreground on the way, and read
   // no key in the background.
-  Keyboard(int fd, bool utf8) : DecodingKeyboard(fd >= 0, utf8), fd_(fd) {}
+  TerminalKeyboard(int fd, bool utf8) : DecodingKeyboard(fd >= 0, utf8), fd_(fd) {}
 
   // What the waits for a key notice goes to the hook (EventWait); the wait
   // goes on after it, the ESC wait with its deadline kept.
