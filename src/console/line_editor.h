@@ -46,10 +46,12 @@ class LineEditor {
     kInputEnded,  // end of input on a line empty or of blanks only
   };
 
-  // cursor_controls: the terminal takes the cursor controls above; a line
-  // then passes the row's end and wraps as the terminal wraps it. Without
-  // them a line never reaches the row's last column, so that a backspace
-  // always goes back over what it erases.
+  // cursor_controls: the screen takes the cursor controls above; a line
+  // then passes the row's end and wraps onto the next row. Without them a
+  // line never reaches the row's last column, so that a backspace always
+  // goes back over what it erases. The rows are the screen's as the
+  // console gives them (the program's own where the screen's copy shows
+  // them on a terminal of any size).
   LineEditor(EditKeys keys, bool utf8, bool cursor_controls = false)
       : keys_(keys), utf8_(utf8), controls_(cursor_controls) {}
 

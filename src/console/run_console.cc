@@ -22,10 +22,13 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
       typed_(*this, streams_.edit_keys, streams_.utf8, streams_.line_controls),
       numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_)
                                     : *system.parts().standard_input),
-      keys_(*system.parts().keyboard),
+      keys_(*system.parts().keyboard, {&RunConsole::redraw_hook, this}),
       input_(*system.parts().standard_input) {
   answers_at_once_ = !streams_.waits;
-  if (streams_.waits) system_.enter_key_mode(*this);
+  if (streams_.waits) {
+    input_.on_redraw({&RunConsole::redraw_hook, this});
+    system_.enter_key_mode();
+  }
 }
 
 void RunConsole::write(std::string_view text) {
@@ -106,8 +109,12 @@ void RunConsole::delay(int ms) {
   system_.tone(options_.quiet ? 0 : tone_hz_, ms);
 }
 
-void RunConsole::repaint() {
+void RunConsole::redraw() {
   if (!copy_) return;
+  int rows = copy_->terminal_rows();
+  int columns = copy_->terminal_columns();
+  const auto window_size = system_.parts().window_size;
+  if (window_size != nullptr && window_size(rows, columns)) screen_.resize(rows, columns);
   screen_.repaint();
   out_.flush();
 }

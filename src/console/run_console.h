@@ -65,6 +65,9 @@ struct SystemParts {
   OutputSink* entry_terminal = nullptr;
   InputSource* standard_input = nullptr;
   SystemKeyboard* keyboard = nullptr;
+  // The terminal's size now, asked at each redraw; null, or false, where the
+  // system cannot tell (the size stays as it was).
+  bool (*window_size)(int& rows, int& columns) = nullptr;
 };
 
 // What one system supplies to the console of a run.
@@ -75,8 +78,9 @@ class ConsoleSystem {
 
   // Only where reports wait: keys typed from now on wait unseen for the read
   // or the report that takes them. What the system notices while it waits (a
-  // resize, the return from the background) it hands to console.
-  virtual void enter_key_mode(RunConsole& console) = 0;
+  // resize, the return from the background) its keyboard and standard input
+  // hand back as a redraw (redraw.h).
+  virtual void enter_key_mode() = 0;
   // The click: a tone of hz for ms milliseconds; hz 0: silence that long.
   virtual void tone(int hz, int ms) = 0;
   // The clock in seconds; the C library's on every system.
@@ -117,12 +121,12 @@ class RunConsole final : public Console, private LineTerminal {
   void end_entry() override;
   [[noreturn]] void exit(int status) override;
 
-  // For the system's waits: the copy of the screen (null where output is no
-  // terminal), and the screen drawn again from it.
-  ScreenCopy* screen_copy() { return copy_ ? &*copy_ : nullptr; }
-  void repaint();
-
  private:
+  // The screen drawn again from its copy at the terminal's size now: what
+  // the waits' redraws come to (redraw.h).
+  void redraw();
+  static void redraw_hook(void* self) { static_cast<RunConsole*>(self)->redraw(); }
+
   unsigned lines_fetched() const;
 
   // The typed lines of the entry.

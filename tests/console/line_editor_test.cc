@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/number_reader.h"
-#include "console/screen_copy.h"
+#include "console/terminal_grid.h"
 #include "console/typed_line.h"
 #include "shared/pc_keys.h"
 #include "support/param_name.h"
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineEditorTest, ::testing::ValuesIn(kCases), tes
 
 // Where the next character goes on a copy of the screen: a pending wrap
 // puts it at the start of the next row.
-std::pair<int, int> next_place(const ScreenCopy& copy) {
+std::pair<int, int> next_place(const TerminalGrid& copy) {
   if (copy.wrap_pending()) return {copy.row() + 1, 1};
   return {copy.row(), copy.column()};
 }
@@ -246,7 +246,7 @@ TEST(LineEditorEcho, AfterEveryKeyTheScreenShowsTheLineAsItStands) {
     SCOPED_TRACE(::testing::Message()
                  << "typed " << c.typed << " at column " << c.column << " of " << c.columns);
     const std::string prompt(static_cast<std::size_t>(c.column - 1), 'p');
-    ScreenCopy screen(8, c.columns, true);
+    TerminalGrid screen(8, c.columns, true);
     screen.put(prompt);
     LineEditor editor(EditKeys{}, true, true);
     editor.begin(screen.wrap_pending() ? c.columns + 1 : screen.column(), c.columns);
@@ -255,7 +255,7 @@ TEST(LineEditorEcho, AfterEveryKeyTheScreenShowsTheLineAsItStands) {
       std::string echo;
       ASSERT_EQ(editor.feed(key, echo), LineEditor::Outcome::kEditing);
       screen.put(echo);
-      ScreenCopy fresh(8, c.columns, true);
+      TerminalGrid fresh(8, c.columns, true);
       fresh.put(prompt);
       fresh.put(editor.line());
       for (int r = 1; r <= 8; ++r) ASSERT_EQ(screen.text(r), fresh.text(r)) << "row " << r;

@@ -22,8 +22,9 @@ bool EventWait::wait(int fd, bool terminal, long long deadline_ms) {
       events.resumed = true;
     }
     background_ = background_now;
-    if (events.any() && hook_ != nullptr) hook_(context_, events);
+    if (events.any() && !background_now) redraw_ = true;
     if (watched && (ready & 1) != 0) return true;
+    if (redraw_ && deadline_ms == kNoDeadline) return false;
     if (deadline_ms != kNoDeadline && monotonic_ms() >= deadline_ms) return false;
   }
 }

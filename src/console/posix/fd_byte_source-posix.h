@@ -8,6 +8,9 @@
 
 namespace velundra {
 
+// While the terminal is taken, a read waits as EventWait does, and hands
+// what the wait noticed to the redraw hook, then waits on: a pipe with no
+// data yet does not hold a repaint back.
 class FdByteSource : public InputSource {
  public:
   explicit FdByteSource(int fd) : fd_(fd) {}
@@ -16,11 +19,6 @@ class FdByteSource : public InputSource {
   // How many reads have brought bytes so far: a terminal in line mode gives a
   // typed line to each.
   unsigned reads() const override { return reads_; }
-
-  // While the terminal is taken, a read waits as EventWait does and hands
-  // the hook what it notices, then waits on: a pipe with no data yet does
-  // not hold a repaint back.
-  void on_events(EventWait::Hook hook, void* context) { wait_.on_events(hook, context); }
 
  private:
   unsigned reads_ = 0;

@@ -11,8 +11,10 @@ namespace velundra {
 double TerminalKeyboard::now_ms() { return static_cast<double>(monotonic_ms()); }
 
 bool TerminalKeyboard::wait_for_bytes(double deadline_ms) {
-  return wait_.wait(fd_, true,
-                    deadline_ms == kForever ? kNoDeadline : static_cast<long long>(deadline_ms));
+  const bool ready = wait_.wait(
+      fd_, true, deadline_ms == kForever ? kNoDeadline : static_cast<long long>(deadline_ms));
+  if (wait_.take_redraw()) redraw_noticed_ = true;
+  return ready;
 }
 
 std::size_t TerminalKeyboard::read_bytes(unsigned char* to, std::size_t room, bool& ended) {

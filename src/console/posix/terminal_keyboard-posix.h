@@ -11,14 +11,11 @@ namespace velundra {
 class TerminalKeyboard final : public DecodingKeyboard {
  public:
   // fd: the terminal to read keys from, or -1 when there is none. utf8: the
-  // terminal's charset is UTF-8. The waits are EventWait's: they answer
-  // SIGCONT, SIGWINCH and the return to the foreground on the way, and read
-  // no key in the background.
+  // terminal's charset is UTF-8. The waits are EventWait's: they note
+  // SIGCONT, SIGWINCH and the return to the foreground on the way, which
+  // come as a redraw (the ESC wait keeps its deadline), and read no key in
+  // the background.
   TerminalKeyboard(int fd, bool utf8) : DecodingKeyboard(fd >= 0, utf8), fd_(fd) {}
-
-  // What the waits for a key notice goes to the hook (EventWait); the wait
-  // goes on after it, the ESC wait with its deadline kept.
-  void on_events(EventWait::Hook hook, void* context) { wait_.on_events(hook, context); }
 
  private:
   double now_ms() override;

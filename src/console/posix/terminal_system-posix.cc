@@ -35,11 +35,12 @@ bool takes_controls() {
 
 // The size of the window standard output shows, within the copy's bounds;
 // rows and columns stay as they are where it has none.
-void window_size(int& rows, int& columns) {
+bool read_window_size(int& rows, int& columns) {
   winsize w = {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_row == 0 || w.ws_col == 0) return;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_row == 0 || w.ws_col == 0) return false;
   rows = w.ws_row < kMaxRows ? w.ws_row : kMaxRows;
   columns = w.ws_col < kMaxColumns ? w.ws_col : kMaxColumns;
+  return true;
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ StreamFacts TerminalSystem::look_at_streams(const Charset& charset, int tty) {
   s.controls = takes_controls();
   s.line_controls = s.controls;
   s.utf8 = charset.is_utf8();
-  window_size(s.rows, s.columns);
+  read_window_size(s.rows, s.columns);
   s.edit_keys = edit_chars();
   return s;
 }
@@ -68,28 +69,10 @@ TerminalSystem::TerminalSystem(const Charset& charset)
       tty_out_(tty_, fail_terminal),
       stdin_(STDIN_FILENO),
       keys_(streams_.waits ? tty_ : -1, charset.is_utf8()) {
-  parts_ = {&streams_, &out_, &tty_out_, &stdin_, &keys_};
+  parts_ = {&streams_, &out_, &tty_out_, &stdin_, &keys_, read_window_size};
 }
 
-void TerminalSystem::enter_key_mode(RunConsole& console) {
-  console_ = &console;
-  ::velundra::enter_key_mode();
-  keys_.on_events(&TerminalSystem::on_events, this);
-  stdin_.on_events(&TerminalSystem::on_events, this);
-}
-
-void TerminalSystem::on_events(void* self, TerminalEvents events) {
-  auto* s = static_cast<TerminalSystem*>(self);
-  ScreenCopy* copy = s->console_ != nullptr ? s->console_->screen_copy() : nullptr;
-  if (in_background() || copy == nullptr) return;  // the fg that ends it repaints
-  if (events.resized) {
-    int rows = copy->rows();
-    int columns = copy->columns();
-    window_size(rows, columns);
-    copy->resize(rows, columns);
-  }
-  s->console_->repaint();
-}
+void TerminalSystem::enter_key_mode() { ::velundra::enter_key_mode(); }
 
 void TerminalSystem::tone(int hz, int ms) {
   // The tone is the terminal's bell, never a byte in standard output; a bell

@@ -2,9 +2,8 @@
 // standard output (a terminal or not), numbers from standard input, keys and
 // the bell from the controlling terminal, the terminal's charset, its modes
 // and its size. A SIGCONT or a resize noticed while a key or a line is
-// awaited draws the screen again from its copy, at the window's new size,
-// once the program is in the foreground; nothing is written in the
-// background.
+// awaited comes to the console of the run as a redraw, once the program is
+// in the foreground; nothing is written in the background.
 #pragma once
 
 #include <string>
@@ -24,14 +23,13 @@ class TerminalSystem final : public ConsoleSystem {
   // Looks at the standard streams and opens the controlling terminal, if any.
   explicit TerminalSystem(const Charset& charset);
 
-  void enter_key_mode(RunConsole& console) override;
+  void enter_key_mode() override;
   void tone(int hz, int ms) override;
   std::string_view in_charset(std::string_view utf8, std::string& converted) override;
   [[noreturn]] void end(int status) override;
 
  private:
   static StreamFacts look_at_streams(const Charset& charset, int tty);
-  static void on_events(void* self, TerminalEvents events);
 
   const Charset& charset_;
   const int tty_;  // the controlling terminal, or -1
@@ -40,7 +38,6 @@ class TerminalSystem final : public ConsoleSystem {
   FdSink tty_out_;  // the entry on the terminal while output goes elsewhere
   FdByteSource stdin_;
   TerminalKeyboard keys_;
-  RunConsole* console_ = nullptr;  // what the waits repaint
 };
 
 }  // namespace velundra

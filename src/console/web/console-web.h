@@ -33,7 +33,7 @@ class PageSystem final : public ConsoleSystem {
  public:
   PageSystem();
 
-  void enter_key_mode(RunConsole&) override {}  // the widget never echoes
+  void enter_key_mode() override {}  // the widget never echoes
   void tone(int hz, int ms) override;
   std::uint32_t clock_seconds() override;
   [[noreturn]] void end(int status) override;

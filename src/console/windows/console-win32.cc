@@ -32,6 +32,7 @@ StreamFacts WindowsSystem::look_at_streams() {
   s.typed_entry = s.waits && s.in_terminal;
   s.entry_mirrored = !s.out_terminal && s.in_terminal && console_screen() != nullptr;
   s.edit_keys = kEditKeys;
+  console_window_size(s.rows, s.columns);
   return s;
 }
 
@@ -40,10 +41,10 @@ WindowsSystem::WindowsSystem()
       out_(ConsoleSink::Target::kStandardOutput, fail_standard_output),
       console_out_(ConsoleSink::Target::kConsoleScreen, fail_console_screen),
       keys_(streams_.waits ? console_input() : nullptr) {
-  parts_ = {&streams_, &out_, &console_out_, &stdin_, &keys_};
+  parts_ = {&streams_, &out_, &console_out_, &stdin_, &keys_, console_window_size};
 }
 
-void WindowsSystem::enter_key_mode(RunConsole&) { ::velundra::enter_key_mode(); }
+void WindowsSystem::enter_key_mode() { ::velundra::enter_key_mode(); }
 
 void WindowsSystem::tone(int hz, int ms) {
   if (hz > 0) {

@@ -17,7 +17,7 @@ class WindowsSystem final : public ConsoleSystem {
   // Notes the console's modes and looks at standard input and output.
   WindowsSystem();
 
-  void enter_key_mode(RunConsole& console) override;
+  void enter_key_mode() override;
   void tone(int hz, int ms) override;
   [[noreturn]] void end(int status) override;
 

@@ -78,6 +78,12 @@ KeyPress ConsoleKeyboard::next_key() {
       break;
     }
     const ConsoleEvent e = event_of(r);
+    if (e.kind == ConsoleEventKind::kWindowSize) {
+      // The window took a new size: the screen is drawn again at it.
+      KeyPress redraw;
+      redraw.redraw = true;
+      return redraw;
+    }
     key_ = key_press(e);
     if (key_.count == 0) continue;
     length_ = key_.codes[0] != 0 && e.character != 0 ? utf8_of(e.character, bytes_) : 0;

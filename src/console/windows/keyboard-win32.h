@@ -14,8 +14,8 @@ class ConsoleKeyboard final : public SystemKeyboard {
   // input: the console's input (a HANDLE), or null when keys do not wait.
   explicit ConsoleKeyboard(void* input) : input_(input), live_(input != nullptr) {}
 
-  // The next whole key. Without a console, or once its input fails, an ended
-  // key at once.
+  // The next whole key, or a redraw for a window-size event. Without a
+  // console, or once its input fails, an ended key at once.
   KeyPress next_key() override;
   bool may_wait() const override { return live_ && repeats_ == 0; }
 

@@ -312,9 +312,9 @@ TEST_F(PtyTest, SigcontIsTakenOnceThroughThePipe) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << reported_;
 }
 
-// A key wait that notices a SIGCONT calls the resume hook from the main flow,
-// then goes on waiting for the key.
-TEST_F(PtyTest, KeyWaitCallsTheResumeHookThenGoesOn) {
+// A key wait that notices a SIGCONT hands a redraw to the console from the
+// main flow, then goes on waiting for the key.
+TEST_F(PtyTest, KeyWaitHandsARedrawOnThenGoesOn) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   testing::ChildReport report;
@@ -327,14 +327,13 @@ TEST_F(PtyTest, KeyWaitCallsTheResumeHookThenGoesOn) {
     child_check(open_controlling_terminal() >= 0, "a controlling terminal");
     enter_key_mode();
     TerminalKeyboard board(open_controlling_terminal(), true);
-    KeyReader keys(board);
-    static int hooks = 0;
-    board.on_events([](void*, TerminalEvents events) { hooks += events.resumed ? 1 : 0; }, nullptr);
+    static int redraws = 0;
+    KeyReader keys(board, {[](void*) { ++redraws; }, nullptr});
     (void)!write(ready[1], "r", 1);
     const int key = keys.getch();
     restore_terminal();
     child_check(key == 'x', "the key after the SIGCONT");
-    child_check(hooks == 1, "the resume hook called once");
+    child_check(redraws == 1, "one redraw");
     _exit(0);
   }
   char byte = 0;
