@@ -9,12 +9,17 @@
 #   ./check.sh --quick          the release build and its tests, no wine
 #   ./check.sh --fuzz-seconds N seconds per fuzz target (default
 #                               $VELUNDRA_FUZZ_SECONDS, else 10)
+#   ./check.sh --debian13       then the same check again inside a fresh
+#                               Debian 13 root (scripts/check-debian13.sh,
+#                               as root; a few minutes more than the check
+#                               itself): before a release
 #
 # The Debian package is built with DEB_BUILD_OPTIONS=nocheck unless that is
 # set otherwise (DEB_BUILD_OPTIONS= ./check.sh runs dh_auto_test too): its
-# tests are the release stage's, on the same sources, and building them again
-# would cost the check a hundred seconds on two cores. The whole check fits
-# in ten minutes on two cores (taskset -c 0,1 ./check.sh).
+# tests are the release stage's, on the same sources, and building and
+# running them again would cost the check that stage's time once more. The
+# whole check takes ten to twelve minutes on two cores (taskset -c 0,1
+# ./check.sh; CONTRIBUTING.md has the figures).
 #
 # The stages: the packages; the release build and its tests (unit tests, the
 # real program under a pseudo-terminal, memcheck, the manual page, the
@@ -30,12 +35,14 @@ cd "$(dirname "$0")"
 exec </dev/null  # nothing here reads standard input; CI may have none
 
 quick=""
+debian13=""
 fuzz_seconds=${VELUNDRA_FUZZ_SECONDS:-10}
 while [ $# -gt 0 ]; do
   case $1 in
     --quick) quick=yes ;;
+    --debian13) debian13=yes ;;
     --fuzz-seconds) fuzz_seconds=${2:?--fuzz-seconds needs a number}; shift ;;
-    *) echo "usage: ./check.sh [--quick] [--fuzz-seconds N]" >&2; exit 2 ;;
+    *) echo "usage: ./check.sh [--quick] [--fuzz-seconds N] [--debian13]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -47,12 +54,15 @@ passed=0
 started=$SECONDS
 
 # stage NAME COMMAND...: runs COMMAND with its output in the stage's log.
+# A function of this file may leave a few words for the stage's line in
+# stage_note (run_tests: how many tests ran and how many were skipped).
 stage() {
   local name=$1 log
   shift
   log=$logs/$(echo "$name" | tr ' /' '--').log
   printf '%-24s' "$name"
   local start=$SECONDS status=0
+  stage_note=""
   "$@" >"$log" 2>&1 || status=$?
   local took=$((SECONDS - start))
   if [ $status -ne 0 ]; then
@@ -61,7 +71,7 @@ stage() {
     echo "check.sh: FAILED in $name"
     exit 1
   fi
-  printf 'ok %4ds\n' "$took"
+  printf 'ok %4ds%s\n' "$took" "${stage_note:+  $stage_note}"
   passed=$((passed + 1))
 }
 
@@ -70,12 +80,19 @@ build() {
   cmake --preset "$1" && cmake --build --preset "$1" -j "$VELUNDRA_JOBS"
 }
 
-# A preset's tests; the log keeps what failed, not a line per passing test.
+# A preset's tests; the log keeps what failed, not a line per passing test,
+# and the stage's line says how many ran and how many were skipped.
 run_tests() {
-  local preset=$1
+  local preset=$1 out status=0 total skipped
   shift
-  ctest --preset "$preset" -j "$VELUNDRA_JOBS" --output-on-failure "$@" |
-    grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Passed|\*\*\*Skipped) +[0-9.]+ sec$|^The following tests did not run:$|^\s+[0-9]+ - .* \(Skipped\)$'
+  out=$(mktemp)
+  ctest --preset "$preset" -j "$VELUNDRA_JOBS" --output-on-failure "$@" >"$out" 2>&1 || status=$?
+  grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Passed|\*\*\*Skipped) +[0-9.]+ sec$|^The following tests did not run:$|^\s+[0-9]+ - .* \(Skipped\)$' "$out"
+  total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$out")
+  skipped=$(grep -cE '^\s+[0-9]+ - .* \((Skipped|Disabled)\)$' "$out" || true)
+  rm -f "$out"
+  stage_note="${total:-0} tests, $skipped skipped"
+  return $status
 }
 
 # The build, the tests and what they need; names that exist in Debian 12 and
@@ -84,14 +101,15 @@ packages=(g++ cmake ninja-build pkgconf libgtest-dev libgmock-dev libvterm-dev v
   groff-base gettext libbenchmark-dev)
 if [ -z "$quick" ]; then
   packages+=(clang clang-format clang-tidy "libclang-rt-dev|libclang-rt-19-dev|libclang-rt-14-dev"
-    dpkg-dev debhelper lintian g++-mingw-w64-x86-64-posix wine wine64 libc++-dev libc++abi-dev
-    googletest)
+    build-essential dpkg-dev debhelper lintian reprotest faketime g++-mingw-w64-x86-64-posix wine
+    wine64 libc++-dev libc++abi-dev googletest)
 fi
 stage "packages" scripts/deps.sh --locale tr_TR.UTF-8 "${packages[@]}"
 stage "release build" build release
 stage "release tests" run_tests release -LE wine
 if [ -n "$quick" ]; then
   echo "quick check: $((SECONDS - started))s"
+  [ -z "$debian13" ] || stage "Debian 13" scripts/check-debian13.sh --quick
   echo "check.sh: $passed stages passed"
   exit 0
 fi
@@ -114,4 +132,5 @@ stage "libc++ tests" run_tests libcxx -LE wine
 stage "web page" scripts/check-web.sh
 
 echo "whole check: $((SECONDS - started))s"
+[ -z "$debian13" ] || stage "Debian 13" scripts/check-debian13.sh --fuzz-seconds "$fuzz_seconds"
 echo "check.sh: $passed stages passed"

@@ -8,12 +8,12 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
 endif()
 
 # The emulator's first start makes its prefix (wine: some seconds); the tests
-# wait for it instead of racing to make it side by side. An existing prefix
-# is left alone: wineboot can hang while another wine program runs in it.
+# wait for it instead of racing to make it side by side. The prefix is seen to
+# start a program, and made again once when it does not.
 if(DEFINED VELUNDRA_WINEPREFIX)
-  string(JOIN " " wine_command ${CMAKE_CROSSCOMPILING_EMULATOR})
   add_test(NAME wine_prefix
-           COMMAND sh -c "test -f '${VELUNDRA_WINEPREFIX}/system.reg' || ${wine_command} wineboot --init")
+           COMMAND ${PROJECT_SOURCE_DIR}/cmake/make-wine-prefix.sh ${VELUNDRA_WINEPREFIX}
+                   ${CMAKE_CROSSCOMPILING_EMULATOR})
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP emulator TIMEOUT 300)
 endif()
 

@@ -20,11 +20,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 # wine with its own prefix in the build tree, quiet, without the .NET and HTML
-# engines it would otherwise offer to install on the first start.
+# engines it would otherwise offer to install on the first start, and without
+# its Wayland driver (wine 10), which writes an error on standard error when
+# the environment names no XDG_RUNTIME_DIR.
 find_program(VELUNDRA_WINE wine)
 if(VELUNDRA_WINE)
   set(VELUNDRA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   set(CMAKE_CROSSCOMPILING_EMULATOR
       /usr/bin/env WINEPREFIX=${VELUNDRA_WINEPREFIX} WINEDEBUG=-all
-      WINEDLLOVERRIDES=mscoree,mshtml= ${VELUNDRA_WINE})
+      WINEDLLOVERRIDES=mscoree,mshtml,winewayland.drv= ${VELUNDRA_WINE})
 endif()

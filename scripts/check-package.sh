@@ -3,8 +3,12 @@
 # (dpkg-buildpackage: the source package and the binary one, the tests in
 # dh_auto_test unless DEB_BUILD_OPTIONS has nocheck) and checks it: lintian
 # --pedantic on the .changes reports no error, warning or pedantic tag, the
-# files are where Debian puts them, and the packaged program passes the
-# package's own autopkgtest (debian/tests/installed-program).
+# files are where Debian puts them, the packaged program passes the
+# package's own autopkgtest (debian/tests/installed-program), and reprotest
+# builds the same bytes twice while varying what a build must not depend on
+# (the build path, time, locale, environment, umask, CPU count, kernel
+# version ...; not the file order, which needs FUSE, nor the user, which
+# needs a second account).
 #   scripts/check-package.sh [BUILD_DIR]     (build/deb by default)
 #   scripts/check-package.sh --arch arm64 [BUILD_DIR]
 # With --arch the binary package is cross-built for that architecture
@@ -13,8 +17,9 @@
 # added to dpkg (done here, as root or with sudo) and its C and C++ runtime.
 # The tree is copied to BUILD_DIR/velundra and built there, so that what
 # dpkg-buildpackage writes beside it (../*.deb, ../*.changes) stays in
-# BUILD_DIR; the copy is removed afterwards. Needs dpkg-dev, debhelper,
-# lintian and the Build-Depends of debian/control.
+# BUILD_DIR; the copy is removed afterwards. Warnings fail the build
+# (VELUNDRA_WERROR=ON, read by debian/rules), as in the check's presets.
+# Needs dpkg-dev, debhelper, lintian and the Build-Depends of debian/control.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,7 +54,7 @@ command -v dpkg-buildpackage >/dev/null || fail "dpkg-buildpackage not found (De
 command -v lintian >/dev/null || fail "lintian not found (Debian package lintian)"
 
 # The tree as git sees it, uncommitted changes included, without build/.
-rm -rf "$tree" "$out"/velundra_* "$out"/velundra-dbgsym_*
+rm -rf "$tree" "$out"/velundra_* "$out"/velundra-dbgsym_* "$out/reprotest"
 mkdir -p "$tree"
 if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
   (cd "$root" && git ls-files -z --cached --others --exclude-standard |
@@ -60,6 +65,7 @@ else
 fi
 trap 'rm -rf "$tree"' EXIT
 
+export VELUNDRA_WERROR=ON
 if [ -n "$arch" ]; then
   (cd "$tree" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
     dpkg-buildpackage -a"$arch" -Pnocheck -us -uc -b -j"${VELUNDRA_JOBS:-$(nproc)}")
@@ -75,7 +81,11 @@ echo "check-package: $deb"
 sha256sum "$deb"
 
 echo "== lintian --pedantic"
-lintian --pedantic --display-info --fail-on error,warning,pedantic "${changes[0]}" ||
+# Standards-Version stays at Debian 12's 4.6.2: Debian 12's lintian warns of
+# a newer one (newer-standards-version), and Debian 13's only notes this one
+# as out of date (an info tag), which is not shown.
+lintian --pedantic --display-info --suppress-tags out-of-date-standards-version \
+  --fail-on error,warning,pedantic "${changes[0]}" ||
   fail "lintian found problems (above)"
 
 contents=$(dpkg-deb -c "$deb")
@@ -111,4 +121,21 @@ fi
 VELUNDRA_PROGRAM=$program VELUNDRA_LOCALEDIR=$unpacked/usr/share/locale \
   "$root/debian/tests/installed-program"
 rm -rf "$unpacked"
+
+if [ -z "$arch" ]; then
+  echo "== reprotest"
+  "$root/scripts/deps.sh" reprotest faketime
+  vary=-fileordering,-user_group
+  # The host and domain names are varied in a user namespace of their own,
+  # which a process in a chroot may not make (a check in a Debian 13 root).
+  if ! unshare -r --uts true 2>/dev/null; then
+    echo "check-package: no user namespace here: the host and domain names stay as they are"
+    vary+=,-domain_host
+  fi
+  # The control build with as many processors as the experiment's varied
+  # count; both without the tests, which change no byte of the package.
+  (cd "$out" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" reprotest --vary="$vary" \
+    --min-cpus="${VELUNDRA_JOBS:-$(nproc)}" --store-dir="$out/reprotest" "$tree" -- null) ||
+    fail "the package is not reproducible (above)"
+fi
 echo "check-package: ok"

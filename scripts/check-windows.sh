@@ -44,7 +44,7 @@ while read -r dll; do
 done <<<"$dlls"
 
 # The packaged program solves the typical puzzle, with no console.
-export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml,winewayland.drv=
 last=$(echo "523 3 7 2 9 4 75" | wine "$dir/velundra.exe" | tail -n 1)
 [ "$last" = "Toplam 188 tane bulundu." ] || fail "the packaged program ended with: $last"
 echo "check-windows: ok"

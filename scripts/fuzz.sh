@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (preset "fuzz": clang++, libFuzzer, ASan, UBSan) and
-# runs each of them for the given number of seconds ($VELUNDRA_FUZZ_SECONDS,
-# else 60), on a scratch copy of its corpus, so that the tree stays as it is. Fails when any
-# target finds a crash, a failed property, a leak or a hang; the inputs that
-# did it are kept in build/fuzz/findings/<target>/.
+# runs each of them, as many at once as there are processors, for the given
+# number of seconds ($VELUNDRA_FUZZ_SECONDS, else 60), on a scratch copy of
+# its corpus, so that the tree stays as it is. Fails when any target finds a
+# crash, a failed property, a leak or a hang; the inputs that did it are kept
+# in build/fuzz/findings/<target>/.
 #
 #   scripts/fuzz.sh [seconds]
 set -euo pipefail
@@ -41,21 +42,30 @@ rm -rf "$findings"  # what an earlier run found is no finding of this one
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
+# One target on each of $VELUNDRA_JOBS processors at a time (a target is one
+# process); its exit status goes to $work/<target>/status.
+fuzz_target() {
+  local t=$1 rc=0
+  # -timeout only catches hangs: a whole run takes milliseconds.
+  (cd "$work/$t" && "$root/build/fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=60 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/$t/artifacts/" \
+      "$work/$t/corpus") >"$work/$t/log" 2>&1 || rc=$?
+  echo "$rc" >"$work/$t/status"
+}
+at_once=${VELUNDRA_JOBS:-$(nproc)}
+for t in "${targets[@]}"; do
+  mkdir -p "$work/$t/corpus" "$work/$t/artifacts"
+  cp -R "$root/fuzz/corpus/$t/." "$work/$t/corpus/"
+  while [[ $(jobs -rp | wc -l) -ge $at_once ]]; do wait -n; done
+  fuzz_target "$t" &
+done
+wait
+
 failed=()
 for t in "${targets[@]}"; do
-  bin="$root/build/fuzz/fuzz/$t"
-  corpus="$work/$t/corpus"
   artifacts="$work/$t/artifacts"
-  mkdir -p "$corpus" "$artifacts"
-  cp -R "$root/fuzz/corpus/$t/." "$corpus/"
-
+  rc=$(cat "$work/$t/status")
   echo "== $t: ${seconds}s"
-  rc=0
-  # -timeout only catches hangs: a whole run takes milliseconds.
-  (cd "$work/$t" && "$bin" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus") \
-      >"$work/$t/log" 2>&1 || rc=$?
-
   if [[ $rc -ne 0 ]] || [[ -n "$(ls -A "$artifacts")" ]]; then
     failed+=("$t")
     echo "!! $t found something (exit status $rc):"

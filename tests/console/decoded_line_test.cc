@@ -33,7 +33,7 @@ std::vector<Keystroke> decoded_keys(const std::string& typed, bool utf8) {
   return keys;
 }
 
-const LineCase kCases[] = {{"cursor keys are ignored whole",
+const LineCase kLines[] = {{"cursor keys are ignored whole",
                             "4\x1b[D\x1b[A\x1bOH"
                             "3\r",
                             {"43\n", "<end>"},
@@ -63,7 +63,7 @@ TEST_P(DecodedLineTest, LinesAndEcho) {
   testing::expect_lines_and_echo(GetParam(), decoded_keys(GetParam().typed, GetParam().utf8));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DecodedLineTest, ::testing::ValuesIn(kCases), testing::ParamName());
+INSTANTIATE_TEST_SUITE_P(Table, DecodedLineTest, ::testing::ValuesIn(kLines), testing::ParamName());
 
 }  // namespace
 }  // namespace velundra

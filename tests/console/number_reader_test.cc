@@ -36,7 +36,7 @@ constexpr auto E = ReadResult::kEnded;
 constexpr std::int32_t kMax = 2147483647;
 constexpr std::int32_t kMin = -2147483647 - 1;
 
-const Case kCases[] = {
+const Case kReaderCases[] = {
     {"plain", "523\n", {{N, 523}}},
     {"blanks and empty lines skipped", " \t\n\n  \r\n42\n", {{N, 42}}},
     {"plus sign", "+5\n", {{N, 5}}},
@@ -79,7 +79,7 @@ TEST_P(NumberReaderTest, ReadsAsScanfLd) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NumberReaderTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, NumberReaderTest, ::testing::ValuesIn(kReaderCases),
                          testing::ParamName());
 
 // Once the input has ended every later read finds that too, without asking

@@ -92,7 +92,10 @@ void exec_program(const std::vector<std::string>& arguments,
     launcher = program.wine;
     argv.insert(argv.begin(), launcher.data());
     environment.push_back(std::string("WINEPREFIX=") + program.wineprefix);
-    for (const char* setting : {"WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="})
+    // Quiet, and without the Wayland driver of wine 10, which writes an error
+    // first thing when there is no XDG_RUNTIME_DIR in this clean environment.
+    for (const char* setting :
+         {"WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml,winewayland.drv="})
       environment.emplace_back(setting);
     if (const char* home = std::getenv("HOME")) environment.push_back(std::string("HOME=") + home);
   }

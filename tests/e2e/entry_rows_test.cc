@@ -20,8 +20,6 @@ namespace {
 
 using testing::PrintTo;
 
-std::string entered(int k, const std::string& typed) { return entry_prompt(k) + typed; }
-
 std::string lines_of(const Puzzle& puzzle) {
   std::string lines;
   for (const long v : puzzle) lines += std::to_string(v) + "\r";

@@ -15,8 +15,6 @@ namespace {
 
 using testing::PrintTo;
 
-std::string entered(int k, const std::string& typed) { return entry_prompt(k) + typed; }
-
 TEST(StartScreen, BannerOnRowsOneToThreeThenTargetPrompt) {
   PtySession session;
   ASSERT_TRUE(session.wait_row(4, kTargetPrompt));

@@ -282,7 +282,9 @@ std::string read_file(const std::string& path) {
 // so the run goes through to its total in the background without ever
 // stopping for the terminal, and leaves the shell's modes alone.
 TEST(BackgroundStart, IntoAFileWithEveryNumberGivenRunsToItsEnd) {
-  const std::string out = ::testing::TempDir() + "velundra_background_stdout";
+  // The process id in the name: test runs side by side share the directory.
+  const std::string out =
+      ::testing::TempDir() + "velundra_background_stdout." + std::to_string(getpid());
   PtyOptions options;
   options.start_in_background = true;
   options.job_control = true;
@@ -332,7 +334,8 @@ TEST(ManyDescriptors, EscStillEndsTheRun) {
 // A hang-up with SIGHUP ignored (nohup's way): the run ends quietly, as at
 // any hang-up, not with a write error.
 TEST(Hangup, WithSighupIgnoredEndsQuietly) {
-  const std::string errors = ::testing::TempDir() + "velundra_hangup_stderr";
+  const std::string errors =
+      ::testing::TempDir() + "velundra_hangup_stderr." + std::to_string(getpid());
   PtyOptions options;
   options.forward_hangup = false;
   options.ignored_signals = {SIGHUP};

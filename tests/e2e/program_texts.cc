@@ -24,6 +24,8 @@ std::string entry_prompt(int k) {
   return digit_prompt(k);
 }
 
+std::string entered(int k, const std::string& typed) { return entry_prompt(k) + typed; }
+
 Range entry_range(int k) {
   if (k == 0) return {100, 999};
   if (k == 6) return {25, 100};

@@ -37,6 +37,8 @@ std::string esc_total_line(long count);
 // asked, and its prompt.
 int entry_row(int k);
 std::string entry_prompt(int k);
+// That row once `typed` has been typed after the prompt.
+std::string entered(int k, const std::string& typed);
 
 // One number of the entry, the range it must lie in.
 struct Range {

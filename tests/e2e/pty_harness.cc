@@ -124,7 +124,7 @@ termios line_editor_modes(const termios& found) {
   if (stdin_pipe >= 0) close(stdin_pipe);
   bool in_background = options.start_in_background;
   job_pgid = job;
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = options.forward_hangup ? forward_hangup : SIG_IGN;
   sigaction(SIGHUP, &action, nullptr);
   write_event(events, kPid, job);
@@ -221,16 +221,16 @@ struct VtermCallbacks {
 };
 
 namespace {
-const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr,                    // damage
-    nullptr,                    // moverect
-    nullptr,                    // movecursor
-    VtermCallbacks::term_prop,  // settermprop
-    VtermCallbacks::bell,       // bell
-    nullptr,                    // resize
-    VtermCallbacks::push_line,  // sb_pushline
-    nullptr,                    // sb_popline
-};
+// Value-initialised, then set by name: libvterm adds members between releases
+// (sb_clear in 0.3.3), and the ones this harness leaves out stay null.
+VTermScreenCallbacks screen_callbacks() {
+  VTermScreenCallbacks callbacks{};
+  callbacks.settermprop = VtermCallbacks::term_prop;
+  callbacks.bell = VtermCallbacks::bell;
+  callbacks.sb_pushline = VtermCallbacks::push_line;
+  return callbacks;
+}
+const VTermScreenCallbacks kScreenCallbacks = screen_callbacks();
 }  // namespace
 
 std::string ProcessStatus::describe() const {

@@ -48,8 +48,9 @@ struct WayOut {
   Ending ending;
   bool at_key_wait = true;  // else a puzzle without a solution runs to its total
   bool sigcont_while_ending = false;
-  // qemu-user takes some real-time signals of the host for its own: sent
-  // from the host, they never reach an emulated program as themselves.
+  // qemu-user takes some signals of the host for its own: sent from the
+  // host, they never reach an emulated program as themselves (a real-time
+  // one it uses; SIGABRT, on which qemu-user 10 aborts itself).
   bool reaches_an_emulated_program = true;
 };
 
@@ -88,7 +89,7 @@ std::vector<WayOut> ways_out() {
   };
   for (const auto& [name, sig] : testing::ending_signals()) {
     cases.push_back({name, [sig = sig](PtySession& s) { s.signal(sig); }, {sig}});
-    cases.back().reaches_an_emulated_program = sig != SIGRTMIN + 1;
+    cases.back().reaches_an_emulated_program = sig != SIGRTMIN + 1 && sig != SIGABRT;
   }
   return cases;
 }

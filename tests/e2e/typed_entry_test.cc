@@ -22,8 +22,6 @@ namespace {
 
 using testing::PrintTo;
 
-std::string entered(int k, const std::string& typed) { return entry_prompt(k) + typed; }
-
 std::string typical_lines() {
   std::string lines;
   for (const long v : kTypical) lines += std::to_string(v) + "\r";

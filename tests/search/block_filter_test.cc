@@ -23,7 +23,8 @@ std::uint32_t brute_force(const std::int32_t (&v)[4], std::int32_t t) {
       next_list(v, p4, apply_op(o4, v[p4.i], v[p4.j]), three);
       for (const PositionPair p3 : kPairs<3>)
         for (int o3 = 0; o3 < 3; ++o3) {
-          std::int32_t two[2];
+          // Zeroed: GCC at -O2 cannot tell that next_list fills both.
+          std::int32_t two[2] = {};
           next_list(three, p3, apply_op(o3, three[p3.i], three[p3.j]), two);
           for (int o2 = 0; o2 < 3; ++o2)
             if (apply_op(o2, two[0], two[1]) == t) mask |= 1u << k;

@@ -68,8 +68,8 @@ extern "C" void on_tick(int) {
 // steady stream of them a lone ESC is still the ESC key, long before the
 // stream ends.
 TEST(TerminalKeyboard, LoneEscUnderASignalEvery5ms) {
-  struct sigaction tick {
-  }, old{};
+  struct sigaction tick = {};
+  struct sigaction old = {};
   tick.sa_handler = on_tick;
   sigemptyset(&tick.sa_mask);
   ASSERT_EQ(sigaction(SIGALRM, &tick, &old), 0);

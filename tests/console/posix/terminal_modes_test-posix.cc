@@ -185,7 +185,7 @@ TEST_F(PtyTest, HandlersBlockEachOther) {
     std::vector<int> handled = ending_signals();
     for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH}) handled.push_back(sig);
     for (const int sig : handled) {
-      struct sigaction sa {};
+      struct sigaction sa = {};
       sigaction(sig, nullptr, &sa);
       child_check(sa.sa_handler != SIG_DFL && sa.sa_handler != SIG_IGN,
                   "a handler for every signal");
@@ -280,7 +280,7 @@ TEST_F(PtyTest, IgnoredSignalsStayIgnored) {
       child_check(open_controlling_terminal() >= 0, "a controlling terminal");
       enter_key_mode();
       raise(sig);
-      struct sigaction sa {};
+      struct sigaction sa = {};
       sigaction(sig, nullptr, &sa);
       child_check(sa.sa_handler == SIG_IGN, "the signal still ignored");
       restore_terminal();
