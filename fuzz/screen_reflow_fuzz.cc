@@ -165,9 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         key.codes[1] = k.codes[1];
         key.bytes = bytes;
         std::string echo;
-        if (editor.feed(key, echo) !=
-            velundra::LineEditor::Outcome::kEditing)
-          editing = false;
+        if (editor.feed(key, echo) != velundra::LineEditor::Outcome::kEditing) editing = false;
         copy.put(echo, out);
         moved = false;
         break;
