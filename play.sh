@@ -27,7 +27,7 @@ if [ "${1:-}" = "--web" ]; then
   export NODE_PATH=/usr/share/nodejs  # Debian's emscripten, whichever node is on PATH
   build sh -c 'cmake --preset web && cmake --build --preset web'
   port=${2:-8000}
-  echo "Velundra in a browser: http://127.0.0.1:$port/velundra.html (Ctrl-C stops the server)"
+  echo "Velundra in a browser: http://127.0.0.1:$port/ (Ctrl-C stops the server)"
   exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/page
 fi
 

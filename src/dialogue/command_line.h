@@ -32,6 +32,13 @@ struct CommandLine {
 // How a system spells its command lines beyond what getopt_long reads.
 struct CommandLineSyntax {
   bool slash_help = false;  // "/?" asks for the help, as on Windows
+  // The arguments and the messages are UTF-8: a value a message repeats
+  // keeps its printable characters (quoting.h). answer_command_line() sets
+  // it from its codeset.
+  bool utf8 = true;
+  // The help is the web page's own, below its screen, and there is no
+  // command line to type --help at: a usage error points there.
+  bool help_on_page = false;
 };
 
 // The arguments after the program's name. Read from left to right: the first

@@ -6,9 +6,11 @@ through window.velundra.rows().
   tests/web/page_test.py PAGE_DIR [unittest options]
   tests/web/page_test.py PAGE_DIR --bench   # the search timed in the page
 
-Environment: VELUNDRA_NATIVE, the native program, whose usage message and
-first reports the page must match; VELUNDRA_SCREENSHOT, where the typical
-run's screenshot goes. Any error in the page's console fails a test.
+Environment: VELUNDRA_NATIVE, the native program, whose usage message (in
+Turkish, from the catalogue beside it) and first reports the page must match;
+VELUNDRA_SCREENSHOT, where the typical run's screenshot goes. axe-core comes
+from the build's npm folder beside PAGE_DIR. Any error in the page's console
+fails a test.
 """
 
 import functools
@@ -126,8 +128,8 @@ def native(*arguments):
 
 
 class PageTest(unittest.TestCase):
-    def open(self, query=""):
-        DRIVER.get("http://127.0.0.1:%d/velundra.html%s" % (SERVER.server_port, query))
+    def open(self, query="", server=None):
+        DRIVER.get("http://127.0.0.1:%d/%s" % ((server or SERVER).server_port, query))
         self.wait_until(lambda: self.hooks("state") != "loading", "the page to start a run")
         return DRIVER.find_element("css selector", ".xterm-helper-textarea")
 

@@ -1,10 +1,10 @@
-#include "tests/console/web/fake_page_system.h"
+#include "tests/console/web/fake_page_bridge.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 
-#include "console/web/page_system.h"
+#include "console/web/page_bridge.h"
 
 namespace velundra {
 

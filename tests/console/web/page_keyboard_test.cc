@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/web/keyboard-web.h"
+#include "console/web/page_keyboard.h"
 #include "support/param_name.h"
-#include "tests/console/web/fake_page_system.h"
+#include "tests/console/web/fake_page_bridge.h"
 
 namespace velundra {
 namespace {
