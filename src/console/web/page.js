@@ -27,7 +27,7 @@
   const kCtrlC = 0x03;
   const kFont = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';
 
-  const hooks = { runs: 0, state: 'loading', status: null };
+  const hooks = { runs: 0, state: 'loading', status: null, shared: null, reflows: kReflows };
   let run = null;  // the run that takes the keys, while one is going on
   let started = false;  // a run has started the program: it was fetched
   window.velundra = hooks;
@@ -182,15 +182,24 @@
   }
   // A soft keyboard's text may come as input events only (keydown 229, then
   // the text inserted): what the widget did not send itself goes in here.
-  let fromWidget = [];  // what the widget sent since the last key went down
-  term.onData((text) => { fromWidget.push(text); keysIn(text); });
-  // Before the widget's own handler, which may send the key's text at once.
-  document.addEventListener('keydown', () => { fromWidget = []; }, true);
+  // What the widget sent lately, each with its time: an input event's text
+  // among them was the widget's own.
+  let fromWidget = [];
+  term.onData((text) => {
+    fromWidget.push({ text, at: performance.now() });
+    keysIn(text);
+  });
   term.textarea.addEventListener('input', (event) => {
     if (!event.data || event.isComposing || !event.inputType.startsWith('insert')) return;
     setTimeout(() => {
-      if (!fromWidget.includes(event.data)) keysIn(event.data);
-      fromWidget = [];
+      const recent = performance.now() - 500;
+      fromWidget = fromWidget.filter((sent) => sent.at >= recent);
+      const own = fromWidget.findIndex((sent) => sent.text === event.data);
+      if (own < 0) {
+        keysIn(event.data);
+      } else {
+        fromWidget.splice(0, own + 1);
+      }
     }, 0);
   });
 
@@ -286,7 +295,7 @@
   function instantiateWasm(imports, receiveInstance) {
     if (compiled === null) compiled = compileProgram();
     compiled.then((module) => WebAssembly.instantiate(module, imports))
-      .then((instance) => { started = true; receiveInstance(instance); })
+      .then((instance) => { programStarted(); receiveInstance(instance); })
       .catch(programFailed);
     return {};
   }
@@ -376,9 +385,13 @@
     VelundraProgram(program).catch(programFailed);
   }
 
-  // The page is kept for offline use after the first visit.
-  if ('serviceWorker' in navigator && window.location.protocol.startsWith('http')) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('velundra:', e));
+  // Once the program came, the page is kept for offline use.
+  function programStarted() {
+    if (started) return;
+    started = true;
+    if ('serviceWorker' in navigator && window.location.protocol.startsWith('http')) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('velundra:', e));
+    }
   }
 
   // The program needs WebAssembly with SIMD (Chrome and Edge 91, Firefox 89,

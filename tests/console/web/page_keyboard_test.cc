@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "console/run_console.h"
 #include "console/web/page_keyboard.h"
+#include "console/web/page_system.h"
 #include "support/param_name.h"
 #include "tests/console/web/fake_page_bridge.h"
 
@@ -69,6 +71,39 @@ TEST(PageKeyboard, WholeKeysKeepTheirBytesAndDropAHeldSecondCode) {
   EXPECT_EQ(std::string(key.bytes), "\xc5\x9f");
   EXPECT_EQ(key.codes[0], '?');
   EXPECT_TRUE(keys.may_wait());
+}
+
+TEST(PageKeyboard, ANewSizeCallsTheHookAndTheWaitGoesOn) {
+  int calls = 0;
+  const auto count = [](void* context) { ++*static_cast<int*>(context); };
+  // At a report's wait, and inside the ESC wait, whose deadline stays.
+  script_keys({{10, "", 20, 40}, {30, "x"}, {100, "\x1b"}, {110, "", 10, 30}, {500, "[A"}});
+  PageKeyboard page_keys;
+  page_keys.on_resize(count, &calls);
+  KeyReader keys(page_keys);
+  EXPECT_EQ(keys.getch(), 'x');
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(keys.getch(), 27) << "the ESC wait ended at its deadline";
+  EXPECT_EQ(calls, 2);
+  EXPECT_LE(testing::page_now_ms(), 100 + kEscWaitMs + 1);
+}
+
+// The page's console of a run: a new size of the widget while the entry
+// waits is taken by the copy of the screen and drawn at once.
+TEST(PageSystem, ANewSizeWhileTheEntryWaitsIsDrawnAgain) {
+  script_keys({{0, "52"}, {50, "", 30, 40}, {100, "3\r"}});
+  PageSystem page;
+  RunConsole console(page);
+  EXPECT_EQ(console.screen_copy()->columns(), 80);
+  std::int32_t value = 0;
+  ASSERT_EQ(console.read_number(value), ReadResult::kNumber);
+  EXPECT_EQ(value, 523);
+  EXPECT_EQ(console.screen_copy()->columns(), 40);
+  EXPECT_EQ(console.screen_copy()->rows(), 30);
+  // The repaint: the screen cleared, then the typed digits drawn again.
+  const std::size_t clear = testing::written.find("\x1b[2J");
+  ASSERT_NE(clear, std::string::npos) << testing::written;
+  EXPECT_NE(testing::written.find("52", clear), std::string::npos) << testing::written;
 }
 
 }  // namespace
