@@ -14,7 +14,7 @@ scripts/deps.sh --locale tr_TR.UTF-8 g++ cmake ninja-build emscripten chromium c
 # npm comes with a node from elsewhere, which conflicts with Debian's npm.
 command -v npm >/dev/null || scripts/deps.sh npm
 
-jobs=$(nproc)
+jobs=${VELUNDRA_JOBS:-$(nproc)}
 # Debian's emscripten finds its JavaScript modules only through NODE_PATH
 # when the node on PATH is not Debian's own (the web preset sets it too).
 export NODE_PATH=/usr/share/nodejs
