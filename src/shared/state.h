@@ -14,7 +14,10 @@ extern std::int32_t l;        // combination number of the calculation being tes
 // Number of reports. Kept in 32 bits: a 16-bit count wraps to negative totals
 // after 32,767 reports, and one puzzle alone makes 110,010.
 extern std::int32_t l2;
-extern char islemstr[kIslemstrSize];  // operation text of the current report
+// The decoder's operation text: struret6 ... struret2 append to it and
+// reset_state() empties it. The report never reads it: it forms its line
+// from the search's own step texts.
+extern char islemstr[kIslemstrSize];
 
 // Back to the start-of-run values: all zero, the text empty.
 void reset_state();

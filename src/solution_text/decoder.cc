@@ -118,7 +118,7 @@ std::size_t decode(std::int32_t reml, const std::int32_t (&v)[N]) {
   }
 }
 
-// Empty between reports: the text is formed from its start. A text that
+// Empty, as a run starts it: the text is formed from its start. A text that
 // is there already is set aside, and the new one put after it, cut to the
 // room left.
 template <int N>

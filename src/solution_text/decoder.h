@@ -8,8 +8,8 @@
 namespace velundra {
 
 // reml is 1 to 656,100; a to f are the six numbers as the search started
-// from them. The steps go after what islemstr holds, which between reports
-// is nothing.
+// from them. The steps go after what islemstr holds, which is nothing unless
+// the caller left a text there.
 void struret6(std::int32_t reml, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
               std::int32_t e, std::int32_t f);
 void struret5(std::int32_t reml, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,

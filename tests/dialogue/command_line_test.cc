@@ -157,6 +157,13 @@ TEST(CommandLineError, OneLineNamingTheProblem) {
       {{"1000"}, "the target must be 0 or from 100 to 999, not '1000'"},
       {{"99999999999999999999"},
        "the target must be 0 or from 100 to 999, not '99999999999999999999'"},
+      // 2^32 + 100, + 1, + 75 and -(2^32 - 100): cut to 32 bits they would
+      // be numbers in range.
+      {{"4294967396"}, "the target must be 0 or from 100 to 999, not '4294967396'"},
+      {{"--", "-4294967196"}, "the target must be 0 or from 100 to 999, not '-4294967196'"},
+      {{"523", "4294967297"}, "digit 1 must be from 0 to 9, not '4294967297'"},
+      {{"523", "3", "7", "2", "9", "4", "4294967371"},
+       "the sixth number must be 0 or from 25 to 100, not '4294967371'"},
       {{"523", "10"}, "digit 1 must be from 0 to 9, not '10'"},
       {{"523", "1", "2", "3", "4", "--", "-1"}, "digit 5 must be from 0 to 9, not '-1'"},
       {{"523", "3", "7", "2", "9", "4", "24"},

@@ -16,6 +16,7 @@
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "e2e/run_checks.h"
 
 namespace velundra::e2e {
 namespace {
@@ -294,11 +295,10 @@ TEST(CommandLineAtATerminal, QuietNumbersAsArgumentsNoClick) {
   for (int k = 0; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k) + std::to_string(kTypical[k]));
   session.type("x");
-  ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart))
+      << session.dump();
   session.type(kEsc);
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session);
   EXPECT_EQ(session.bells(), 0);
 }
 
@@ -311,9 +311,7 @@ TEST(CommandLineAtATerminal, SomeNumbersAsArgumentsTheRestTyped) {
   for (int k = 0; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k) + std::to_string(kTypical[k]));
   session.type(kEsc);
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session);
   EXPECT_EQ(session.bells(), 1) << "without --quiet the one report clicks";
 }
 

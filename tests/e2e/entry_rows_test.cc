@@ -12,6 +12,7 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "e2e/run_checks.h"
 #include "support/param_name.h"
 
 namespace velundra::e2e {
@@ -140,9 +141,7 @@ TEST_P(NarrowTerminal, ALineWrapsAsTheTerminalWrapsItAndIsTakenWhole) {
   for (std::size_t i = 0; i < c.rows.size(); ++i)
     EXPECT_EQ(session.row(c.row + static_cast<int>(i)), c.rows[i]) << session.dump();
   session.type(kEsc);
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, NarrowTerminal, ::testing::ValuesIn(kNarrowCases),
@@ -219,7 +218,7 @@ TEST_P(EmptyEnter, TheCursorStaysAfterThePrompt) {
         << "number " << k << "\n"
         << session.dump();
   EXPECT_EQ(session.row(5), "") << session.dump();
-  EXPECT_EQ(session.row(12), kClosingLine1) << session.dump();
+  EXPECT_EQ(session.row(kClosingRow1), kClosingLine1) << session.dump();
   session.type(kEsc);
   ASSERT_TRUE(session.wait_exit()) << session.dump();
 }
@@ -278,15 +277,48 @@ TEST(LineOfSeveral, ADrawInPlaceOfTheLineShowsTheRestAfterTheirPrompts) {
   PtySession session;
   ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   session.type("523\r0 7 2 9 4 75\r");
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
+  ASSERT_TRUE(session.wait_row(kClosingRow2, kClosingLine2));
   EXPECT_TRUE(drawn_value(session, 1)) << session.dump();
   for (int k = 2; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entered(k, std::to_string(kTypical[k])))
         << "number " << k << "\n"
         << session.dump();
   const RunEnd end = end_run(session);
-  ASSERT_TRUE(end.status) << session.dump();
-  EXPECT_TRUE(end.status->success()) << end.status->describe();
+  expect_clean_exit(end.status, session);
+}
+
+// The screen the README shows: the five digits typed on the first digit's
+// row stand there as typed, and the prompts they answer stay bare.
+TEST(LineOfSeveral, TheDigitsOnOneLineLeaveTheirPromptsBare) {
+  PtySession session;
+  ASSERT_TRUE(answer(session, 0, "523"));
+  ASSERT_TRUE(answer(session, 1, "3 7 2 9 4"));
+  ASSERT_TRUE(answer(session, 6, "75"));
+  ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
+  session.type("xx");
+  const std::vector<std::string> reports = report_lines(kTypical);
+  ASSERT_TRUE(session.wait_row(report_row(2), on_screen(reports[2])));
+  const std::vector<std::string> rows = {
+      entered(0, "523"),        // row 4
+      "",                       // 5
+      entered(1, "3 7 2 9 4"),  // 6: the digits as typed
+      digit_prompt(2),          // 7 to 10: bare
+      digit_prompt(3),
+      digit_prompt(4),
+      digit_prompt(5),
+      entered(6, "75"),       // 11
+      kClosingLine1,          // 12
+      kClosingLine2,          // 13
+      on_screen(reports[0]),  // 14 to 16: three reports
+      on_screen(reports[1]),
+      on_screen(reports[2]),
+  };
+  EXPECT_EQ(session.row(1), kBannerTitle);
+  EXPECT_EQ(session.row(3), kBannerFiveSteps);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(session.row(entry_row(0) + static_cast<int>(i)), rows[i]) << session.dump();
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_exit()) << session.dump();
 }
 
 }  // namespace

@@ -54,18 +54,18 @@ std::optional<long> drawn_value(const PtySession& session, int k) {
 
 RunEnd end_run(PtySession& session) {
   RunEnd end;
-  std::optional<int> report_row;
-  std::optional<int> total_row;
+  std::optional<int> report_at;
+  std::optional<int> total_at;
   session.wait_for([&] {
-    for (int r = 12; r <= PtySession::kRows; ++r) {
+    for (int r = kClosingRow1; r <= PtySession::kRows; ++r) {
       const std::string row = session.row(r);
-      if (row.starts_with("komb.:")) report_row = r;
-      if (row.starts_with("Toplam ")) total_row = r;
-      if (report_row || total_row) return true;
+      if (row.starts_with("komb.:")) report_at = r;
+      if (row.starts_with("Toplam ")) total_at = r;
+      if (report_at || total_at) return true;
     }
     return false;
   });
-  if (report_row) {
+  if (report_at) {
     end.reports = 1;
     session.type(kEsc);
   }

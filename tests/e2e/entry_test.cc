@@ -7,6 +7,7 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "e2e/run_checks.h"
 #include "support/param_name.h"
 
 namespace velundra::e2e {
@@ -34,30 +35,29 @@ TEST(TypicalRun, EntryRowsFirstReportThenWaitsForAKey) {
   for (int k = 0; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entered(k, std::to_string(kTypical[k])));
   EXPECT_EQ(session.row(5), "");
-  EXPECT_EQ(session.row(12), kClosingLine1);
-  EXPECT_EQ(session.row(13), kClosingLine2);
+  EXPECT_EQ(session.row(kClosingRow1), kClosingLine1);
+  EXPECT_EQ(session.row(kClosingRow2), kClosingLine2);
   // The click follows the report line; the line may show a moment before it.
   session.wait_for([&] { return session.bells() >= 1; });
   EXPECT_EQ(session.bells(), 1) << "one click for the report, none for typed numbers";
 
   session.settle();
   EXPECT_TRUE(session.running());
-  EXPECT_EQ(session.row(15), "") << "the program must wait for a key\n" << session.dump();
+  EXPECT_EQ(session.row(report_row(1)), "") << "the program must wait for a key\n"
+                                            << session.dump();
 
   const std::vector<std::string> reports = report_lines(kTypical);
   ASSERT_EQ(reports.size(), static_cast<std::size_t>(kTypicalReports));
   session.type("x");
-  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1])));
+  ASSERT_TRUE(session.wait_row(report_row(1), on_screen(reports[1])));
   EXPECT_TRUE(reports[1].starts_with(kTypicalSecondReportStart));
   EXPECT_EQ(session.row(kFirstReportRow), kTypicalFirstReport) << "the key is not echoed";
   session.wait_for([&] { return session.bells() >= 2; });
   EXPECT_EQ(session.bells(), 2);
 
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(16, esc_total_line(2)));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  ASSERT_TRUE(session.wait_row(report_row(2), esc_total_line(2)));
+  expect_clean_exit(session);
 }
 
 // Entries typed before the one taken; each is asked again on the same row.
@@ -81,12 +81,11 @@ TEST_P(EntryBounds, RejectedAskedAgainOnTheSameRowAcceptedTaken) {
   EXPECT_EQ(session.row(entry_row(c.k) + 1), "") << session.dump();
   ASSERT_TRUE(answer(session, c.k, c.accepted));
   ASSERT_TRUE(answer_range(session, kTypical, c.k + 1, 6));
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
+  ASSERT_TRUE(session.wait_row(kClosingRow2, kClosingLine2));
   EXPECT_EQ(session.row(entry_row(c.k)), entered(c.k, c.accepted)) << session.dump();
-  EXPECT_EQ(session.row(12), kClosingLine1);
+  EXPECT_EQ(session.row(kClosingRow1), kClosingLine1);
   const RunEnd end = end_run(session);
-  ASSERT_TRUE(end.status) << session.dump();
-  EXPECT_TRUE(end.status->success()) << end.status->describe();
+  expect_clean_exit(end.status, session);
   EXPECT_EQ(session.bells(), end.reports) << "no click for typed numbers";
 }
 
@@ -111,7 +110,7 @@ TEST(EntryDraws, ZerosDrawnAndShownOnTheirRowsOnlyTheSixthClicks) {
   EXPECT_EQ(session.bells(), 0) << "the target and the digits are drawn silently";
   EXPECT_EQ(session.row(4), entered(0, "0")) << "the prompt row keeps the 0";
   ASSERT_TRUE(answer(session, 6, "0"));
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
+  ASSERT_TRUE(session.wait_row(kClosingRow2, kClosingLine2));
 
   const auto target = drawn_value(session, 0);
   ASSERT_TRUE(target) << session.dump();
@@ -127,11 +126,10 @@ TEST(EntryDraws, ZerosDrawnAndShownOnTheirRowsOnlyTheSixthClicks) {
   const auto sixth = drawn_value(session, 6);
   ASSERT_TRUE(sixth) << session.dump();
   EXPECT_TRUE(*sixth == 25 || *sixth == 50 || *sixth == 75) << *sixth;
-  EXPECT_EQ(session.row(12), kClosingLine1);
+  EXPECT_EQ(session.row(kClosingRow1), kClosingLine1);
 
   const RunEnd end = end_run(session);
-  ASSERT_TRUE(end.status) << session.dump();
-  EXPECT_TRUE(end.status->success()) << end.status->describe();
+  expect_clean_exit(end.status, session);
   EXPECT_EQ(session.bells(), 1 + end.reports) << "the sixth's draw clicks once";
 }
 
@@ -144,15 +142,14 @@ TEST(EntryDraws, SomeDrawnSomeTyped) {
   ASSERT_TRUE(answer(session, 4, "0"));
   ASSERT_TRUE(answer(session, 5, "4"));
   ASSERT_TRUE(answer(session, 6, "75"));
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
+  ASSERT_TRUE(session.wait_row(kClosingRow2, kClosingLine2));
   EXPECT_EQ(session.row(5), "") << "a typed target leaves row 5 empty";
   EXPECT_TRUE(drawn_value(session, 2));
   EXPECT_TRUE(drawn_value(session, 4));
   EXPECT_EQ(session.row(8), entered(3, "2"));
   EXPECT_EQ(session.row(11), entered(6, "75"));
   const RunEnd end = end_run(session);
-  ASSERT_TRUE(end.status) << session.dump();
-  EXPECT_TRUE(end.status->success()) << end.status->describe();
+  expect_clean_exit(end.status, session);
   EXPECT_EQ(session.bells(), end.reports) << "digits are drawn silently";
 }
 
@@ -164,14 +161,12 @@ TEST(EntryLines, SeveralNumbersOnOneLineAnswerTheFollowingPrompts) {
   EXPECT_EQ(session.row(4), entered(0, "523 3 7 2 9 4 75"));
   for (int k = 1; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entry_prompt(k)) << "prompt " << k << " answered at once";
-  EXPECT_EQ(session.row(12), kClosingLine1);
-  EXPECT_EQ(session.row(13), kClosingLine2);
+  EXPECT_EQ(session.row(kClosingRow1), kClosingLine1);
+  EXPECT_EQ(session.row(kClosingRow2), kClosingLine2);
   session.wait_for([&] { return session.bells() >= 1; });
   EXPECT_EQ(session.bells(), 1);
   session.type(kEsc);
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session);
 }
 
 TEST(EntryLines, OutOfRangeInALineAskedAgainAndAnsweredFromTheLine) {
@@ -197,7 +192,7 @@ TEST(EntryLines, ALineWithSomeNumbersThenTheRestWaitedFor) {
   ASSERT_TRUE(answer_range(session, kTypical, 3, 6));
   ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
+  ASSERT_TRUE(session.wait_row(report_row(1), esc_total_line(1)));
 }
 
 TEST(EntryLines, EmptyLineAnswersNothing) {
@@ -212,7 +207,7 @@ TEST(EntryLines, EmptyLineAnswersNothing) {
   ASSERT_TRUE(answer_range(session, kTypical, 1, 6));
   ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
+  ASSERT_TRUE(session.wait_row(report_row(1), esc_total_line(1)));
 }
 
 }  // namespace

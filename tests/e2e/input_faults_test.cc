@@ -8,6 +8,7 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "e2e/run_checks.h"
 #include "support/param_name.h"
 
 namespace velundra::e2e {
@@ -37,10 +38,9 @@ std::string prompt_name(int k) {
 // The run after the entry ends as a run does: ESC at a report or the total.
 void expect_run_completes(PtySession& session, int sixth_drawn_clicks) {
   const RunEnd end = end_run(session);
-  ASSERT_TRUE(end.status) << session.dump();
-  EXPECT_TRUE(end.status->success()) << end.status->describe() << "\n" << session.dump();
+  expect_clean_exit(end.status, session);
   EXPECT_EQ(session.bells(), sixth_drawn_clicks + end.reports);
-  EXPECT_EQ(session.modes_now(), session.modes_before());
+  expect_modes_as_found(session);
 }
 
 // Input ends (Ctrl-D) after `given` of the seven numbers: the rest are drawn.
@@ -52,7 +52,7 @@ TEST_P(EndOfInputAfter, RestDrawnRunCompletes) {
   ASSERT_TRUE(answer_range(session, kTypical, 0, given - 1));
   ASSERT_TRUE(session.wait_row(entry_row(given), entry_prompt(given)));
   session.type(kEndOfInput);
-  ASSERT_TRUE(session.wait_for([&] { return session.row(13) == kClosingLine2; }))
+  ASSERT_TRUE(session.wait_for([&] { return session.row(kClosingRow2) == kClosingLine2; }))
       << "no read may wait once the input has ended\n"
       << session.dump();
   for (int k = 0; k < given; ++k)
@@ -91,7 +91,7 @@ TEST_P(NoNumberAtFirstPrompt, Drawn) {
   ASSERT_TRUE(answer_range(session, kTypical, 0, c.k - 1));
   ASSERT_TRUE(answer(session, c.k, c.typed));
   ASSERT_TRUE(answer_range(session, kTypical, c.k + 1, 6));
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
+  ASSERT_TRUE(session.wait_row(kClosingRow2, kClosingLine2));
   EXPECT_TRUE(drawn_in_range(session, c.k));
   if (c.k == 0) {
     EXPECT_EQ(session.row(4), entry_prompt(0) + c.typed) << session.dump();
@@ -120,7 +120,7 @@ TEST_P(PastThirtyTwoBits, AskedAgain) {
   ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   EXPECT_EQ(session.row(entry_row(c.k)), entry_prompt(c.k) + std::to_string(kTypical[c.k]));
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
+  ASSERT_TRUE(session.wait_row(report_row(1), esc_total_line(1)));
 }
 
 std::vector<PromptFault> past_32_bits() {
@@ -159,7 +159,7 @@ TEST_P(NoNumberAfterOutOfRange, AskedAgain) {
   ASSERT_TRUE(answer_range(session, kTypical, c.k, 6));
   ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
+  ASSERT_TRUE(session.wait_row(report_row(1), esc_total_line(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoNumberAfterOutOfRange,
@@ -178,7 +178,7 @@ TEST_P(OutOfRangeThenEndOfInput, DrawnRunCompletes) {
   ASSERT_TRUE(session.wait_row(entry_row(k), entry_prompt(k)));
   ASSERT_TRUE(asked_again(session, k, out_of_range(k)));
   session.type(kEndOfInput);
-  ASSERT_TRUE(session.wait_for([&] { return session.row(13) == kClosingLine2; }))
+  ASSERT_TRUE(session.wait_for([&] { return session.row(kClosingRow2) == kClosingLine2; }))
       << "no read may wait once the input has ended\n"
       << session.dump();
   for (int j = k; j <= 6; ++j) EXPECT_TRUE(drawn_in_range(session, j));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,11 +20,14 @@
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "e2e/run_checks.h"
+#include "support/param_name.h"
 
 namespace velundra::e2e {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::PrintTo;
 
 bool in_key_mode(const PtySession& session) {
   const TerminalModes now = session.modes_now();
@@ -40,10 +44,8 @@ bool in_key_mode(const PtySession& session) {
 
 void end_with_esc(PtySession& session) {
   session.type(kEsc);
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
-  EXPECT_TRUE(modes_are(session, session.modes_before(), "found"));
+  expect_clean_exit(session);
+  expect_modes_as_found(session);
 }
 
 // Ctrl-Z, the shell clears the screen, SIGCONT: the screen as `before`
@@ -98,7 +100,8 @@ TEST(JobControl, CtrlZBgFgAtAKeyWait) {
   ASSERT_TRUE(at_first_report(session));
   suspend_bg_fg(session);
   session.type("x");
-  ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart))
+      << session.dump();
   end_with_esc(session);
 }
 
@@ -159,6 +162,37 @@ TEST(JobControl, RepaintWhileThePipedNumbersHaveNotCome) {
   end_with_esc(session);
 }
 
+// The window's size comes from the terminal standard output writes on, not
+// from standard input: in a window 40 columns wide, with the numbers piped in
+// or typed, Ctrl-Z and fg at a report draw the screen as it stood.
+struct NarrowStartCase {
+  const char* name;
+  std::optional<std::string> piped;  // else typed at the terminal
+};
+
+class NarrowStart : public ::testing::TestWithParam<NarrowStartCase> {};
+
+TEST_P(NarrowStart, DrawnAgainAsItStoodAfterAStop) {
+  PtyOptions options;
+  options.columns = 40;
+  options.stdin_bytes = GetParam().piped;
+  PtySession session(options);
+  if (!options.stdin_bytes) {
+    ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }));
+    session.type("523 3 7 2 9 4 75\r");
+  }
+  ASSERT_TRUE(session.wait_row_starting(kFirstReportRow, "komb.:988, ")) << session.dump();
+  ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }));
+  session.settle();
+  ASSERT_TRUE(drawn_again_after_a_stop(session, session.screen()));
+  end_with_esc(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, NarrowStart,
+                         ::testing::Values(NarrowStartCase{"Piped", "523 3 7 2 9 4 75\n"},
+                                           NarrowStartCase{"Typed", {}}),
+                         testing::ParamName());
+
 // The rows as a window `columns` wide shows them, cut at its edge.
 std::vector<std::string> cut(const std::vector<std::string>& rows, std::size_t columns) {
   std::vector<std::string> out;
@@ -198,7 +232,8 @@ TEST(Resize, DrawnAgainAtEachSizeAndFollowedAfter) {
   session.resize(25, 40);
   ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(full, 40); }));
   session.type("x");  // the second report, wrapped at 40 columns
-  ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart))
+      << session.dump();
   session.settle();
   const std::vector<std::string> narrow = session.screen();
   ASSERT_TRUE(drawn_again_after_a_stop(session, narrow));
@@ -243,6 +278,32 @@ TEST(BackgroundStart, WithSigttouIgnoredTakesTheTerminalInTheForeground) {
   end_with_esc(session);
 }
 
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// `velundra 523 3 7 2 9 4 75 > file &`: nothing is asked and nothing waits,
+// so the run goes through to its total in the background without ever
+// stopping for the terminal, and leaves the shell's modes alone.
+TEST(BackgroundStart, IntoAFileWithEveryNumberGivenRunsToItsEnd) {
+  const std::string out = ::testing::TempDir() + "velundra_background_stdout";
+  PtyOptions options;
+  options.start_in_background = true;
+  options.job_control = true;
+  options.arguments = {"523", "3", "7", "2", "9", "4", "75"};
+  options.stdout_path = out;
+  PtySession session(options);
+  expect_clean_exit(session, "it must not stop for the terminal");
+  EXPECT_EQ(session.stops(), 0);
+  EXPECT_TRUE(modes_are(session, session.shell_modes(), "shell's"));
+  const std::vector<std::string> lines = split_lines(read_file(out));
+  EXPECT_EQ(reports_in(lines).size(), static_cast<std::size_t>(kTypicalReports));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), total_line(kTypicalReports));
+  std::remove(out.c_str());
+}
+
 // A terminal left raw (`stty raw`: no output processing) still gets its line
 // breaks at column 1: report lines do not staircase.
 TEST(RawTerminal, ReportLinesStartAtColumnOne) {
@@ -252,7 +313,7 @@ TEST(RawTerminal, ReportLinesStartAtColumnOne) {
   ASSERT_TRUE(at_first_report(session));
   session.type("x");
   const std::vector<std::string> reports = report_lines(kTypical);
-  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1])));
+  ASSERT_TRUE(session.wait_row(report_row(1), on_screen(reports[1])));
   end_with_esc(session);
 }
 
@@ -269,15 +330,8 @@ TEST(ManyDescriptors, EscStillEndsTheRun) {
   PtySession session(options);
   ASSERT_TRUE(at_first_report(session));
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(session.wait_row(report_row(1), esc_total_line(1)));
+  expect_clean_exit(session);
 }
 
 // A hang-up with SIGHUP ignored (nohup's way): the run ends quietly, as at
@@ -319,13 +373,13 @@ TEST(LongString, IsOneKey) {
   ASSERT_TRUE(at_first_report(session));
   session.type("\x1b]11;rgb:" + std::string(300, 'f') + "\x1b\\");
   const std::vector<std::string> reports = report_lines(kTypical);
-  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2])));
+  ASSERT_TRUE(session.wait_row(report_row(2), on_screen(reports[2])));
   session.settle();
-  EXPECT_EQ(session.row(17), "") << "one string, one key\n" << session.dump();
+  EXPECT_EQ(session.row(report_row(3)), "") << "one string, one key\n" << session.dump();
   session.type("\x1bP1$r" + std::string(200, 'q') + "\a");  // a DCS reply ended by BEL
-  ASSERT_TRUE(session.wait_row(18, on_screen(reports[4])));
+  ASSERT_TRUE(session.wait_row(report_row(4), on_screen(reports[4])));
   session.settle();
-  EXPECT_EQ(session.row(19), "") << session.dump();
+  EXPECT_EQ(session.row(report_row(5)), "") << session.dump();
   end_with_esc(session);
 }
 
@@ -335,10 +389,10 @@ TEST(Click, ComesAfterItsReportLine) {
   ASSERT_TRUE(at_first_report(session));
   session.type("x");
   const std::vector<std::string> reports = report_lines(kTypical);
-  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1])));
+  ASSERT_TRUE(session.wait_row(report_row(1), on_screen(reports[1])));
   ASSERT_TRUE(session.wait_for([&] { return session.bells() == 2; }));
-  EXPECT_EQ(session.screens_at_bells()[0][13], kTypicalFirstReport);
-  EXPECT_EQ(session.screens_at_bells()[1][14], on_screen(reports[1]));
+  EXPECT_EQ(session.screens_at_bells()[0][kFirstReportRow - 1], kTypicalFirstReport);
+  EXPECT_EQ(session.screens_at_bells()[1][report_row(1) - 1], on_screen(reports[1]));
   end_with_esc(session);
 }
 
@@ -351,7 +405,7 @@ TEST(SplitCursorKey, IsOneKeyNotEsc) {
   std::this_thread::sleep_for(milliseconds(20));
   session.type("[A");
   const std::vector<std::string> reports = report_lines(kTypical);
-  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2])));
+  ASSERT_TRUE(session.wait_row(report_row(2), on_screen(reports[2])));
   session.settle();
   EXPECT_TRUE(session.running()) << session.dump();
   end_with_esc(session);

@@ -66,8 +66,15 @@ std::vector<std::string> reports_in(const std::vector<std::string>& lines);
 // A line as a screen row shows it, trailing blanks gone.
 std::string on_screen(const std::string& line);
 
+// The rows of the entry's two closing lines.
+inline constexpr int kClosingRow1 = 12;
+inline constexpr int kClosingRow2 = 13;
+
 // The row of the first report, or of the total, below the entry.
 inline constexpr int kFirstReportRow = 14;
+// At 80 columns, the row of the line that follows k reports: report k (from
+// 0, as report_lines() counts them) or the total after k reports.
+constexpr int report_row(int k) { return kFirstReportRow + k; }
 
 // The typical puzzle: 523 from 3 7 2 9 4 and 75.
 inline constexpr Puzzle kTypical = {523, 3, 7, 2, 9, 4, 75};

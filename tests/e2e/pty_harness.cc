@@ -326,6 +326,7 @@ PtySession::PtySession(PtyOptions options) : columns_(options.columns) {
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
   }
+  if (options.no_signal_keys) modes.c_lflag &= static_cast<tcflag_t>(~ISIG);
   tcsetattr(slave_, TCSANOW, &modes);
   tcgetattr(slave_, &modes_before_.raw);
 

@@ -85,6 +85,9 @@ struct PtyOptions {
   // The terminal starts in the modes `stty raw` leaves (no output
   // processing, no line mode, no signal keys).
   bool raw_terminal = false;
+  // The terminal starts as `stty -isig` leaves it: Ctrl-C, Ctrl-\ and Ctrl-Z
+  // are no signal keys.
+  bool no_signal_keys = false;
   // The program starts with every descriptor from 3 below this number open,
   // as a parent may leave them; 0 for none.
   int open_descriptors_below = 0;

@@ -9,6 +9,7 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "e2e/run_checks.h"
 #include "support/param_name.h"
 
 namespace velundra::e2e {
@@ -31,14 +32,11 @@ class AtFirstReport : public ::testing::Test {
 
 TEST_F(AtFirstReport, EscEndsWithTheCountSoFar) {
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
-  EXPECT_EQ(session.row(16), "") << "no closing total after ESC\n" << session.dump();
+  ASSERT_TRUE(session.wait_row(report_row(1), esc_total_line(1)));
+  expect_clean_exit(session);
+  EXPECT_EQ(session.row(report_row(2)), "") << "no closing total after ESC\n" << session.dump();
   EXPECT_EQ(session.bells(), 1);
-  EXPECT_EQ(session.modes_now(), session.modes_before())
-      << session.modes_now().difference(session.modes_before());
+  expect_modes_as_found(session);
 }
 
 // Single keys other than ESC: each answers one report, nothing is echoed.
@@ -46,13 +44,13 @@ class OtherKey : public AtFirstReport, public ::testing::WithParamInterface<cons
 
 TEST_P(OtherKey, AnswersOneReportWithoutEcho) {
   session.type(GetParam());
-  ASSERT_TRUE(session.wait_row(15, on_screen(reports[1])));
+  ASSERT_TRUE(session.wait_row(report_row(1), on_screen(reports[1])));
   session.settle();
-  EXPECT_EQ(session.row(16), "") << "one key, one report\n" << session.dump();
+  EXPECT_EQ(session.row(report_row(2)), "") << "one key, one report\n" << session.dump();
   EXPECT_EQ(session.row(kFirstReportRow), kTypicalFirstReport);
   EXPECT_TRUE(session.running());
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(16, esc_total_line(2)));
+  ASSERT_TRUE(session.wait_row(report_row(2), esc_total_line(2)));
 }
 
 // Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O too: the terminal takes none of them for
@@ -72,16 +70,14 @@ class CursorKey : public AtFirstReport, public ::testing::WithParamInterface<Two
 
 TEST_P(CursorKey, AnswersTwoReportsThenWaitsNeverExits) {
   session.type(GetParam().bytes);
-  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2])));
-  EXPECT_EQ(session.row(15), on_screen(reports[1]));
+  ASSERT_TRUE(session.wait_row(report_row(2), on_screen(reports[2])));
+  EXPECT_EQ(session.row(report_row(1)), on_screen(reports[1]));
   session.settle();
   EXPECT_TRUE(session.running()) << session.dump();
-  EXPECT_EQ(session.row(17), "") << "a wait after the second report\n" << session.dump();
+  EXPECT_EQ(session.row(report_row(3)), "") << "a wait after the second report\n" << session.dump();
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(17, esc_total_line(3)));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(status->success()) << status->describe();
+  ASSERT_TRUE(session.wait_row(report_row(3), esc_total_line(3)));
+  expect_clean_exit(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,9 +106,7 @@ TEST_F(AtFirstReport, CompleteRunWithKeysTypedAhead) {
   for (int i = 0; i < 3; ++i) keys += "\x1b[B";
   keys += std::string(182, ' ');
   session.type(keys);
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << "typed-ahead keys lost?\n" << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session, "typed-ahead keys lost?");
   EXPECT_EQ(session.bells(), kTypicalReports);
   EXPECT_FALSE(session.used_alternate_screen());
 
@@ -132,19 +126,16 @@ TEST_F(AtFirstReport, CompleteRunWithKeysTypedAhead) {
     for (const std::string& row : as_rows(report)) expected.push_back(row);
   expected.push_back(total_line(kTypicalReports));
   EXPECT_EQ(lines, expected) << session.dump();
-  EXPECT_EQ(session.modes_now(), session.modes_before())
-      << session.modes_now().difference(session.modes_before());
+  expect_modes_as_found(session);
 }
 
 TEST_F(AtFirstReport, KeysTypedAheadEndingInEsc) {
   // The ESC comes last, nothing after it: it ends the run at the third report.
   session.type("a \x1b");
-  ASSERT_TRUE(session.wait_row(17, esc_total_line(3)));
-  EXPECT_EQ(session.row(15), on_screen(reports[1]));
-  EXPECT_EQ(session.row(16), on_screen(reports[2]));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  ASSERT_TRUE(session.wait_row(report_row(3), esc_total_line(3)));
+  EXPECT_EQ(session.row(report_row(1)), on_screen(reports[1]));
+  EXPECT_EQ(session.row(report_row(2)), on_screen(reports[2]));
+  expect_clean_exit(session);
   EXPECT_EQ(session.bells(), 3);
 }
 
@@ -157,23 +148,18 @@ TEST(SteadySignals, LoneEscUnderASignalEvery5ms) {
   ASSERT_TRUE(reach_first_report(session));
   const auto sender = session.send_signals(SIGCONT, std::chrono::milliseconds(5), 600);
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
+  ASSERT_TRUE(session.wait_row(report_row(1), esc_total_line(1)));
   EXPECT_FALSE(sender->sent_all()) << "ESC only seen once the signals had stopped";
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session);
 }
 
 TEST(NoSolution, TotalZeroWithoutWaitOrClick) {
   PtySession session;
   ASSERT_TRUE(answer_range(session, {997, 1, 1, 1, 1, 1, 25}, 0, 6));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << "nothing to wait for\n" << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session, "nothing to wait for");
   EXPECT_EQ(session.row(kFirstReportRow), total_line(0)) << session.dump();
   EXPECT_EQ(session.bells(), 0);
-  EXPECT_EQ(session.modes_now(), session.modes_before())
-      << session.modes_now().difference(session.modes_before());
+  expect_modes_as_found(session);
 }
 
 TEST(NumbersFromAPipe, KeysStillComeFromTheTerminal) {
@@ -191,11 +177,8 @@ TEST(NumbersFromAPipe, KeysStillComeFromTheTerminal) {
   ASSERT_TRUE(session.wait_row_starting(*first + 1, kTypicalSecondReportStart)) << session.dump();
   session.type(kEsc);
   ASSERT_TRUE(session.wait_row(*first + 2, esc_total_line(2)));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(status->success()) << status->describe();
-  EXPECT_EQ(session.modes_now(), session.modes_before())
-      << session.modes_now().difference(session.modes_before());
+  expect_clean_exit(session);
+  expect_modes_as_found(session);
 }
 
 }  // namespace

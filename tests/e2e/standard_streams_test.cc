@@ -12,6 +12,7 @@
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "e2e/run_checks.h"
 #include "support/param_name.h"
 
 namespace velundra::e2e {
@@ -28,11 +29,10 @@ struct Descriptors {
 // No standard input: the input has ended, so every number is drawn, and the
 // keys still come from the terminal.
 void input_closed(PtySession& s) {
-  ASSERT_TRUE(s.wait_row(13, kClosingLine2)) << "nothing typed, all drawn\n" << s.dump();
+  ASSERT_TRUE(s.wait_row(kClosingRow2, kClosingLine2)) << "nothing typed, all drawn\n" << s.dump();
   EXPECT_TRUE(s.row(5).starts_with(kDrawnTarget)) << s.dump();
   const RunEnd end = end_run(s);
-  ASSERT_TRUE(end.status) << s.dump();
-  EXPECT_TRUE(end.status->success()) << end.status->describe();
+  expect_clean_exit(end.status, s);
 }
 
 // No standard output: the first write fails with the one message on standard
@@ -53,10 +53,8 @@ void terminal_nonblocking(PtySession& s) {
   ASSERT_TRUE(answer_range(s, kTypical, 0, 6)) << s.dump();
   ASSERT_TRUE(s.wait_row(kFirstReportRow, kTypicalFirstReport)) << s.dump();
   s.type(kEsc);
-  ASSERT_TRUE(s.wait_row(15, esc_total_line(1))) << s.dump();
-  const auto status = s.wait_exit();
-  ASSERT_TRUE(status) << s.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  ASSERT_TRUE(s.wait_row(report_row(1), esc_total_line(1))) << s.dump();
+  expect_clean_exit(s);
 }
 
 Descriptors with(const char* name, void (*set)(PtyOptions&), void (*run)(PtySession&)) {
@@ -70,8 +68,7 @@ class StandardStreams : public ::testing::TestWithParam<Descriptors> {};
 TEST_P(StandardStreams, BehaveAsTheyAre) {
   PtySession session(GetParam().options);
   GetParam().run(session);
-  EXPECT_EQ(session.modes_now(), session.modes_before())
-      << session.modes_now().difference(session.modes_before());
+  expect_modes_as_found(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(

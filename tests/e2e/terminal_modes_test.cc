@@ -14,6 +14,7 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "e2e/run_checks.h"
 #include "support/ending_signals.h"
 #include "support/param_name.h"
 
@@ -21,14 +22,6 @@ namespace velundra::e2e {
 namespace {
 
 using testing::PrintTo;
-
-::testing::AssertionResult modes_as_found(const PtySession& session) {
-  const TerminalModes now = session.modes_now();
-  if (now == session.modes_before()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "modes changed: " << now.difference(session.modes_before()) << "\n"
-         << session.dump();
-}
 
 bool in_key_mode(const PtySession& session) {
   const TerminalModes now = session.modes_now();
@@ -67,7 +60,7 @@ void type_esc(PtySession& s) { s.type(kEsc); }
 void stop_continue_esc(PtySession& s) {
   s.type("\x1a");
   ASSERT_TRUE(s.wait_stopped()) << s.dump();
-  EXPECT_TRUE(modes_as_found(s)) << "while stopped";
+  expect_modes_as_found(s, "while stopped");
   s.signal(SIGCONT);
   ASSERT_TRUE(s.wait_for([&] { return !s.stopped() && in_key_mode(s); }))
       << "key mode again after SIGCONT: " << s.modes_now();
@@ -122,10 +115,26 @@ TEST_P(WayOutTest, ModesAsFound) {
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(way.ending.check(*status));
-  EXPECT_TRUE(modes_as_found(session));
+  expect_modes_as_found(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WayOutTest, ::testing::ValuesIn(ways_out()), testing::ParamName());
+
+// Key mode turns the signal keys on whatever the terminal had: started with
+// `stty -isig`, Ctrl-C at a report still ends the run, and the signal keys are
+// off again afterwards.
+TEST(SignalKeysOff, CtrlCAtAReportStillEndsTheRun) {
+  PtyOptions options;
+  options.no_signal_keys = true;
+  PtySession session(options);
+  ASSERT_TRUE(reach_first_report(session));
+  ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }));
+  session.type("\x03");
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << "Ctrl-C taken as a key\n" << session.dump();
+  EXPECT_TRUE(Ending{SIGINT}.check(*status));
+  expect_modes_as_found(session, "the signal keys off again");
+}
 
 // The same signals while a number is being typed.
 class WayOutAtEntry : public ::testing::TestWithParam<WayOut> {};
@@ -139,7 +148,7 @@ TEST_P(WayOutAtEntry, ModesAsFound) {
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
   EXPECT_TRUE(GetParam().ending.check(*status));
-  EXPECT_TRUE(modes_as_found(session));
+  expect_modes_as_found(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,19 +176,18 @@ TEST_P(StopAtKeyWait, ModesRestoredWhileStoppedKeyModeAfterContinue) {
   ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }));
   GetParam().act(session);
   ASSERT_TRUE(session.wait_stopped());
-  EXPECT_TRUE(modes_as_found(session));
+  expect_modes_as_found(session);
 
   session.signal(SIGCONT);
   ASSERT_TRUE(session.wait_for([&] { return !session.stopped() && in_key_mode(session); }))
       << "key mode again after SIGCONT: " << session.modes_now();
-  EXPECT_EQ(session.row(15), "") << "still waiting for the key\n" << session.dump();
+  EXPECT_EQ(session.row(report_row(1)), "") << "still waiting for the key\n" << session.dump();
   session.type("k");
-  ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart))
+      << session.dump();
   session.type(kEsc);
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
-  EXPECT_TRUE(modes_as_found(session));
+  expect_clean_exit(session);
+  expect_modes_as_found(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,10 +256,8 @@ TEST_P(BackgroundStartTest, ModesAfterTheRunAreTheRestoredOnes) {
   EXPECT_EQ(session.row(*first), kTypicalFirstReport);
   ASSERT_TRUE(session.wait_for([&] { return in_key_mode(session); }));
   session.type(kEsc);
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
-  EXPECT_TRUE(modes_as_found(session));
+  expect_clean_exit(session);
+  expect_modes_as_found(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackgroundStartTest,

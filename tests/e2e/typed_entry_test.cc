@@ -14,6 +14,7 @@
 #include "e2e/entry_steps.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "e2e/run_checks.h"
 #include "support/param_name.h"
 
 namespace velundra::e2e {
@@ -34,8 +35,8 @@ void expect_typical_entry_rows(const PtySession& session) {
   for (int k = 0; k <= 6; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entered(k, std::to_string(kTypical[k]))) << "number " << k;
   EXPECT_EQ(session.row(5), "");
-  EXPECT_EQ(session.row(12), kClosingLine1);
-  EXPECT_EQ(session.row(13), kClosingLine2);
+  EXPECT_EQ(session.row(kClosingRow1), kClosingLine1);
+  EXPECT_EQ(session.row(kClosingRow2), kClosingLine2);
 }
 
 TEST(TypedAhead, SevenPastedLinesEachShownOnItsPromptsRow) {
@@ -47,17 +48,18 @@ TEST(TypedAhead, SevenPastedLinesEachShownOnItsPromptsRow) {
   session.wait_for([&] { return session.bells() >= 1; });
   EXPECT_EQ(session.bells(), 1);
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
+  ASSERT_TRUE(session.wait_row(report_row(1), esc_total_line(1)));
 }
 
 TEST(TypedAhead, KeysAfterTheLastNumberAnswerTheReports) {
   PtySession session;
   session.type(typical_lines() + "xy");
-  ASSERT_TRUE(session.wait_row_starting(16, "komb.:")) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(2), "komb.:")) << session.dump();
   session.settle();
-  EXPECT_EQ(session.row(17), "") << "two keys typed ahead answer two reports\n" << session.dump();
+  EXPECT_EQ(session.row(report_row(3)), "") << "two keys typed ahead answer two reports\n"
+                                            << session.dump();
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(17, esc_total_line(3)));
+  ASSERT_TRUE(session.wait_row(report_row(3), esc_total_line(3)));
 }
 
 // Keys typed at the target's prompt that must leave 523 on its row and in
@@ -79,7 +81,7 @@ TEST_P(LineEditing, TheLineAsEditedIsShownAndRead) {
   EXPECT_EQ(session.row(4), entered(0, c.shown)) << session.dump();
   EXPECT_EQ(session.row(5), "");
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
+  ASSERT_TRUE(session.wait_row(report_row(1), esc_total_line(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LineEditing,
@@ -112,6 +114,34 @@ INSTANTIATE_TEST_SUITE_P(Keys, LineEditing,
                                            EditCase{"TurkishLetterErased",
                                                     "\xc5\x9f\x7f"
                                                     "523",
+                                                    "523"},
+                                           // Two columns each, taken back whole: no
+                                           // blank is left where one stood.
+                                           EditCase{"LastEmoticonErased",
+                                                    "5\xf0\x9f\x99\x8f\x7f"
+                                                    "23",
+                                                    "523"},
+                                           EditCase{"SupplementalEmojiErased",
+                                                    "5\xf0\x9f\xa4\x94\x7f"
+                                                    "23",
+                                                    "523"},
+                                           EditCase{"LastHangulSyllableErased",
+                                                    "5\xed\x9e\xa3\x7f"
+                                                    "23",
+                                                    "523"},
+                                           EditCase{"LastFullwidthFormErased",
+                                                    "5\xef\xbd\xa0\x7f"
+                                                    "23",
+                                                    "523"},
+                                           EditCase{"KatakanaErased",
+                                                    "5\xe3\x82\xa2\x7f"
+                                                    "23",
+                                                    "523"},
+                                           // U+FE0F, a variation selector: no column,
+                                           // no part of the line.
+                                           EditCase{"VariationSelectorLeftOut",
+                                                    "52\xef\xb8\x8f"
+                                                    "3",
                                                     "523"}),
                          testing::ParamName());
 
@@ -139,25 +169,39 @@ TEST(LineEditing, LeftWhileCorrectingTheSixthTakesFortyThreeWithoutADraw) {
   ASSERT_TRUE(answer(session, 6,
                      "4\x1b[D"
                      "3"));
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
+  ASSERT_TRUE(session.wait_row(kClosingRow2, kClosingLine2));
   EXPECT_EQ(session.row(11), entered(6, "43"));
-  EXPECT_EQ(session.row(12), kClosingLine1);
+  EXPECT_EQ(session.row(kClosingRow1), kClosingLine1);
   const RunEnd end = end_run(session);
   ASSERT_TRUE(end.status) << session.dump();
   EXPECT_EQ(session.bells(), end.reports) << "no click: nothing was drawn";
 }
 
-TEST(LineEditing, EndOfInputOnTheEmptyFirstLineDrawsThePuzzle) {
+// End of input on the first line, empty or of blanks only: nothing more can
+// come, and the whole puzzle is drawn.
+struct EndOfInputCase {
+  const char* name;
+  std::string before;  // typed before the Ctrl-D
+};
+
+class EndOfInput : public ::testing::TestWithParam<EndOfInputCase> {};
+
+TEST_P(EndOfInput, OnTheFirstLineDrawsThePuzzle) {
   PtySession session;
   ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
-  session.type(kEndOfInput);
-  ASSERT_TRUE(session.wait_row(13, kClosingLine2));
+  session.type(GetParam().before + kEndOfInput);
+  ASSERT_TRUE(session.wait_row(kClosingRow2, kClosingLine2));
   EXPECT_TRUE(drawn_value(session, 0)) << session.dump();
   for (int k = 1; k <= 6; ++k) EXPECT_TRUE(drawn_value(session, k)) << k << session.dump();
   const RunEnd end = end_run(session);
-  ASSERT_TRUE(end.status) << session.dump();
-  EXPECT_TRUE(end.status->success());
+  expect_clean_exit(end.status, session);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, EndOfInput,
+                         ::testing::Values(EndOfInputCase{"Empty", ""},
+                                           EndOfInputCase{"Blanks", "  "},
+                                           EndOfInputCase{"TabAndBlank", "\t "}),
+                         testing::ParamName());
 
 // Lines of a file, one per line, trailing line break dropped.
 std::vector<std::string> lines_of_file(const std::string& path) {
@@ -195,15 +239,13 @@ TEST(OutputElsewhere, ToAFileTheEntryIsOnTheScreenAndNothingWaits) {
   PtySession session(options);
   ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
   EXPECT_EQ(session.row(1), kBannerTitle);
-  EXPECT_EQ(session.modes_now(), session.modes_before()) << "the terminal is not touched";
+  expect_modes_as_found(session, "the terminal is not touched");
   ASSERT_TRUE(answer_range(session, kTypical, 0, 6));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << "it must not wait for keys\n" << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session, "it must not wait for keys");
   EXPECT_EQ(session.row(11), entered(6, "75"));
-  EXPECT_EQ(session.row(12), kClosingLine1);
+  EXPECT_EQ(session.row(kClosingRow1), kClosingLine1);
   EXPECT_EQ(session.bells(), 0);
-  EXPECT_EQ(session.modes_now(), session.modes_before());
+  expect_modes_as_found(session);
 
   const std::vector<std::string> lines = lines_of_file(out.path());
   EXPECT_EQ(count_starting(lines, "komb.:"), static_cast<std::size_t>(kTypicalReports));
@@ -225,9 +267,7 @@ TEST(OutputElsewhere, ToAFileNumbersFromTheCommandLineAreShownOnTheTerminal) {
   EXPECT_EQ(session.row(6), entered(1, "3")) << session.dump();
   EXPECT_EQ(session.row(7), entered(2, "7")) << session.dump();
   ASSERT_TRUE(answer_range(session, kTypical, 3, 6));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session);
   EXPECT_EQ(session.row(8), entered(3, "2"));
   EXPECT_EQ(session.row(11), entered(6, "75"));
   const std::vector<std::string> lines = lines_of_file(out.path());
@@ -241,11 +281,9 @@ TEST(OutputElsewhere, FromAPipeIntoAPipeTheTerminalIsLeftAlone) {
   options.stdin_bytes = "523 3 7 2 9 4 75\n";
   options.stdout_path = out.path();
   PtySession session(options);
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session);
   EXPECT_EQ(session.transcript(), "") << "nothing on the terminal";
-  EXPECT_EQ(session.modes_now(), session.modes_before());
+  expect_modes_as_found(session);
   // A reader that takes the terminal afterwards finds what is typed there.
   session.type("q\r");
   char typed[8] = {};
@@ -264,9 +302,9 @@ TEST(InputFromAFile, NumbersShownAfterTheirPromptsOnTheScreen) {
   for (int k = 0; k <= 5; ++k)
     EXPECT_EQ(session.row(entry_row(k)), entered(k, std::to_string(kTypical[k]))) << k;
   EXPECT_EQ(session.row(11), entered(6, "+75")) << "as written";
-  EXPECT_EQ(session.row(12), kClosingLine1);
+  EXPECT_EQ(session.row(kClosingRow1), kClosingLine1);
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(15, esc_total_line(1)));
+  ASSERT_TRUE(session.wait_row(report_row(1), esc_total_line(1)));
 }
 
 // A numbers file with a title, a screen clear and their 8-bit forms in it:
@@ -350,10 +388,11 @@ TEST(Resume, TheScreenIsDrawnAgainDuringTheEntryAndAtAKeyWait) {
   session.signal(SIGCONT);
   ASSERT_TRUE(session.wait_for([&] { return session.screen() == at_key_wait; }));
   session.type("x");
-  ASSERT_TRUE(session.wait_row_starting(15, kTypicalSecondReportStart)) << session.dump();
+  ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart))
+      << session.dump();
   session.type(kEsc);
   ASSERT_TRUE(session.wait_exit()) << session.dump();
-  EXPECT_EQ(session.modes_now(), session.modes_before());
+  expect_modes_as_found(session);
 }
 
 }  // namespace

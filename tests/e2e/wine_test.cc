@@ -19,6 +19,7 @@
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
 #include "e2e/pty_harness.h"
+#include "e2e/run_checks.h"
 #include "support/param_name.h"
 
 namespace velundra::e2e {
@@ -153,22 +154,20 @@ TEST(WineConsole, TypicalRunReportsOnTheirRowsUpGivesTwoEscEnds) {
   ASSERT_TRUE(answer(session, 0, "5000"));
   ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0)));
   ASSERT_TRUE(answer_range(session, kTypical, 0, 6));
-  ASSERT_TRUE(session.wait_row(12, kClosingLine1));
-  EXPECT_EQ(session.row(13), kClosingLine2);
+  ASSERT_TRUE(session.wait_row(kClosingRow1, kClosingLine1));
+  EXPECT_EQ(session.row(kClosingRow2), kClosingLine2);
   ASSERT_TRUE(session.wait_row(kFirstReportRow, kTypicalFirstReport));
 
   const auto reports = report_lines(kTypical);
   session.type("\x1b[A");  // Up: 0 and 72, two reports
-  ASSERT_TRUE(session.wait_row(16, on_screen(reports[2])));
-  EXPECT_EQ(session.row(15), on_screen(reports[1]));
+  ASSERT_TRUE(session.wait_row(report_row(2), on_screen(reports[2])));
+  EXPECT_EQ(session.row(report_row(1)), on_screen(reports[1]));
   session.settle();
-  EXPECT_EQ(session.row(17), "") << session.dump();
+  EXPECT_EQ(session.row(report_row(3)), "") << session.dump();
 
   session.type(kEsc);
-  ASSERT_TRUE(session.wait_row(17, esc_total_line(3)));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  ASSERT_TRUE(session.wait_row(report_row(3), esc_total_line(3)));
+  expect_clean_exit(session);
   EXPECT_EQ(session.bells(), 3) << "one click per report";
 }
 
@@ -192,9 +191,7 @@ TEST(WineConsole, LineEditing) {
   EXPECT_EQ(session.row(entry_row(0)), entry_prompt(0) + "997");
   session.type("1 1 1 1 1 25\r");  // a puzzle without a solution
   ASSERT_TRUE(session.wait_row(kFirstReportRow, total_line(0)));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session);
 }
 
 // Input from a pipe, output to the console: the numbers read are written
@@ -210,7 +207,7 @@ TEST(WineConsole, NumbersFromAPipeWrittenAfterTheirPrompts) {
   EXPECT_EQ(session.row(entry_row(0)), entry_prompt(0) + "523");
   EXPECT_EQ(session.row(entry_row(6)), entry_prompt(6) + "75");
   session.settle();
-  EXPECT_EQ(session.row(15), "") << "the first report waits\n" << session.dump();
+  EXPECT_EQ(session.row(report_row(1)), "") << "the first report waits\n" << session.dump();
   session.type("\x03");
   ASSERT_TRUE(session.wait_exit()) << "still running after Ctrl-C\n" << session.dump();
 }
@@ -231,11 +228,9 @@ TEST(WineConsole, OutputToAFileTheEntryOnTheConsole) {
   EXPECT_EQ(session.row(1), kBannerTitle);
   ASSERT_TRUE(wine_reads_keys(session)) << session.dump();
   ASSERT_TRUE(answer_range(session, kTypical, 0, 6));
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << "it must not wait for keys\n" << session.dump();
-  EXPECT_TRUE(status->success()) << status->describe();
+  expect_clean_exit(session, "it must not wait for keys");
   EXPECT_EQ(session.row(11), entry_prompt(6) + "75");
-  EXPECT_EQ(session.row(12), kClosingLine1);
+  EXPECT_EQ(session.row(kClosingRow1), kClosingLine1);
   EXPECT_EQ(session.bells(), 0);
 
   std::ifstream file(path, std::ios::binary);
@@ -255,7 +250,8 @@ TEST(WineConsole, CtrlCEndsTheRun) {
   // Its status is the console's business: wine's default handler ends the
   // program with 0, Windows' with STATUS_CONTROL_C_EXIT.
   ASSERT_TRUE(status) << "still running after Ctrl-C\n" << session.dump();
-  EXPECT_EQ(session.row(15), "") << "no report and no total after Ctrl-C\n" << session.dump();
+  EXPECT_EQ(session.row(report_row(1)), "") << "no report and no total after Ctrl-C\n"
+                                            << session.dump();
 }
 
 }  // namespace
