@@ -64,7 +64,7 @@ CommandLine usage_error(const std::string& problem, CommandLineSyntax syntax) {
   CommandLine line;
   line.action = CommandLine::Action::kUsageError;
   const char* hint = syntax.help_on_page ? translate("See the help below the screen.")
-                                          : translate("Try 'velundra --help'.");
+                                         : translate("Try 'velundra --help'.");
   line.error = "velundra: " + problem + ". " + hint + "\n";
   return line;
 }
@@ -82,13 +82,12 @@ std::optional<CommandLine> range_error(std::size_t index, std::int32_t v, std::s
   if (index <= 5) {
     if (v == 0 || kDigitRange.holds(v)) return std::nullopt;
     const char digit[] = {static_cast<char>('0' + index), '\0'};
-    return usage_error(
-        fill(translate("digit %s must be from 0 to 9, not '%s'"), {digit, quoted}), syntax);
+    return usage_error(fill(translate("digit %s must be from 0 to 9, not '%s'"), {digit, quoted}),
+                       syntax);
   }
   if (v == 0 || kSixthRange.holds(v)) return std::nullopt;
   return usage_error(
-      fill(translate("the sixth number must be 0 or from 25 to 100, not '%s'"), {quoted}),
-      syntax);
+      fill(translate("the sixth number must be 0 or from 25 to 100, not '%s'"), {quoted}), syntax);
 }
 
 // One number argument into `options`; the error it makes, if any.
@@ -231,7 +230,8 @@ bool names_utf8(const char* codeset) {
   if (codeset == nullptr) return false;
   std::string name;
   for (const char* c = codeset; *c != '\0'; ++c)
-    if (*c != '-' && *c != '_') name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
+    if (*c != '-' && *c != '_')
+      name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
   return name == "utf8";
 }
 

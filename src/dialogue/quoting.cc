@@ -9,14 +9,22 @@ namespace {
 // The escape that stands for a control byte or a stray byte.
 std::string escape_byte(unsigned char b) {
   switch (b) {
-    case '\a': return "\\a";
-    case '\b': return "\\b";
-    case '\t': return "\\t";
-    case '\n': return "\\n";
-    case '\v': return "\\v";
-    case '\f': return "\\f";
-    case '\r': return "\\r";
-    default: break;
+    case '\a':
+      return "\\a";
+    case '\b':
+      return "\\b";
+    case '\t':
+      return "\\t";
+    case '\n':
+      return "\\n";
+    case '\v':
+      return "\\v";
+    case '\f':
+      return "\\f";
+    case '\r':
+      return "\\r";
+    default:
+      break;
   }
   const char octal[] = {'\\', static_cast<char>('0' + (b >> 6)),
                         static_cast<char>('0' + ((b >> 3) & 7)), static_cast<char>('0' + (b & 7)),
@@ -34,10 +42,10 @@ std::size_t printable_utf8(std::string_view rest) {
   for (std::size_t i = 1; i < n; ++i)
     if (!utf8_continues(byte(i))) return 0;
   const unsigned char second = byte(1);
-  if (n == 2 && byte(0) == 0xC2 && second < 0xA0) return 0;  // C1
-  if (n == 3 && byte(0) == 0xE0 && second < 0xA0) return 0;  // overlong
+  if (n == 2 && byte(0) == 0xC2 && second < 0xA0) return 0;   // C1
+  if (n == 3 && byte(0) == 0xE0 && second < 0xA0) return 0;   // overlong
   if (n == 3 && byte(0) == 0xED && second >= 0xA0) return 0;  // surrogate
-  if (n == 4 && byte(0) == 0xF0 && second < 0x90) return 0;  // overlong
+  if (n == 4 && byte(0) == 0xF0 && second < 0x90) return 0;   // overlong
   if (n == 4 && byte(0) == 0xF4 && second >= 0x90) return 0;  // past U+10FFFF
   return n;
 }

@@ -1,12 +1,13 @@
 // The command line as the program reads it: what to do, the options, and
 // the numbers checked against the ranges the entry asks for.
 #include "dialogue/command_line.h"
-#include "dialogue/quoting.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "dialogue/quoting.h"
 
 namespace velundra {
 namespace {

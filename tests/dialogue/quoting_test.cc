@@ -27,10 +27,16 @@ TEST(EscapeQuoted, AsGnuToolsQuote) {
       {"the quote and the backslash", "it's a\\b", true, "it\\'s a\\\\b"},
       {"Turkish letters stay", "sayı çğ", true, "sayı çğ"},
       {"an emoji stays", "\xf0\x9f\x98\x80", true, "\xf0\x9f\x98\x80"},
-      {"C1 CSI in UTF-8", "\xc2\x9b" "2J", true, "\\302\\2332J"},
+      {"C1 CSI in UTF-8",
+       "\xc2\x9b"
+       "2J",
+       true, "\\302\\2332J"},
       {"C1 NEL", "\xc2\x85", true, "\\302\\205"},
       {"no-break space stays", "\xc2\xa0", true, "\xc2\xa0"},
-      {"a stray continuation byte", "\x9b" "2J", true, "\\2332J"},
+      {"a stray continuation byte",
+       "\x9b"
+       "2J",
+       true, "\\2332J"},
       {"a character cut short", "\xc3", true, "\\303"},
       {"a lead then ASCII", "\xc3x", true, "\\303x"},
       {"overlong slash", "\xc0\xaf", true, "\\300\\257"},

@@ -1,6 +1,6 @@
-#include "console/web/page_bridge.h"
-
 #include <emscripten.h>
+
+#include "console/web/page_bridge.h"
 
 // Defined in page_bridge.js. velundra_page_wait_keys and velundra_page_end
 // suspend the program (Asyncify) while the page goes on.

@@ -1,3 +1,5 @@
+#include "console/web/page_keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "console/run_console.h"
-#include "console/web/page_keyboard.h"
 #include "console/web/page_system.h"
 #include "support/param_name.h"
 #include "tests/console/web/fake_page_bridge.h"
