@@ -210,6 +210,20 @@ class PageTest(unittest.TestCase):
             time.sleep(0.02)
         self.fail("waited in vain for %s; the screen:\n%s" % (what, self.dump()))
 
+    def lines(self):
+        """The lines the run wrote, each whole however many rows it takes."""
+        return DRIVER.execute_script("return window.velundra.text()").split("\n")
+
+    def wait_for_line(self, number, text, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            lines = self.lines()
+            if len(lines) >= number and lines[number - 1].rstrip() == text:
+                return
+            time.sleep(0.02)
+        self.fail("waited in vain for line %d to read %r; the lines:\n%s" %
+                  (number, text, "\n".join(lines)))
+
     def wait_for_row(self, number, text, timeout=10):
         self.wait_until(lambda: self.row(number) == text, "row %d to read %r" % (number, text),
                         timeout)
@@ -463,11 +477,14 @@ class PageTest(unittest.TestCase):
             with self.subTest(name):
                 self.at_viewport(width, height, touch)
                 keys = self.open("?q&n=523,3,7,2,9,4,75")
-                self.wait_until(lambda: TYPICAL_REPORTS[0] in DRIVER.execute_script(
-                    "return window.velundra.text()"), "the first report")
+                self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
+                # Every line the program wrote reads whole, at any width.
+                self.assertEqual([r.rstrip() for r in self.lines()[:REPORT_ROW]],
+                                 entry_rows(TYPICAL) + TYPICAL_REPORTS[:1])
                 for _ in range(6):
                     keys.send_keys(" ")
-                self.settle()
+                self.wait_until(lambda: "\n".join(self.lines()).count("komb.:") == 7,
+                                "seven reports")
                 view = self.layout()
                 self.assertLessEqual(view["scrollWidth"], width, "no sideways scrolling")
                 self.assertEqual(view["scrollY"], 0, "reports do not scroll the page")
@@ -484,6 +501,31 @@ class PageTest(unittest.TestCase):
                     self.assertGreaterEqual(view["font"], 14, view)
                 else:
                     self.assertEqual((view["columns"], view["rows"]), (80, 25))
+
+    def test_the_screen_follows_the_viewport_during_the_entry(self):
+        self.at_viewport(1280, 800, False)
+        keys = self.open()
+        self.wait_for_row(4, TARGET_PROMPT)
+        keys.send_keys("52")
+        self.wait_for_line(4, TARGET_PROMPT + "52")
+        # A phone turned upright, then its soft keyboard taking half the height.
+        for width, height in [(375, 667), (375, 330)]:
+            self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                     deviceScaleFactor=2, mobile=True)
+            self.wait_until(lambda: self.layout()["screen"]["bottom"] <= height, "the new size")
+        view = self.layout()
+        if view["reflows"]:
+            self.assertLess(view["columns"], 80)
+            self.assertGreaterEqual(view["font"], 14)
+        self.assertLessEqual(view["buttons"][0]["bottom"], height, "the buttons stay in view")
+        keys.send_keys("3" + Keys.ENTER)
+        self.wait_for_line(6, DIGIT_PROMPT.format(1))
+        self.assertEqual(self.lines()[3], TARGET_PROMPT + "523")
+        self.cdp("Emulation.setDeviceMetricsOverride", width=1280, height=800,
+                 deviceScaleFactor=1, mobile=False)
+        self.wait_until(lambda: self.layout()["columns"] == 80, "the whole screen again")
+        self.wait_for_row(4, TARGET_PROMPT + "523")
+        self.wait_for_row(6, DIGIT_PROMPT.format(1))
 
     def test_copy_with_a_selection_goes_on_and_the_copy_button_takes_the_run(self):
         keys = self.open("?n=523,3,7,2,9,4,75")
@@ -593,12 +635,12 @@ class PageTest(unittest.TestCase):
     def test_new_puzzle_button_abandons_the_run(self):
         self.at_viewport(375, 667, True)
         self.open()
-        self.wait_for_row(4, TARGET_PROMPT)
+        self.wait_for_line(4, TARGET_PROMPT)
         DRIVER.execute_script("window.velundra.term.paste('5')")
-        self.wait_for_row(4, TARGET_PROMPT + "5")
+        self.wait_for_line(4, TARGET_PROMPT + "5")
         DRIVER.find_element("css selector", "#new").click()
         self.wait_until(lambda: self.hooks("runs") == 2, "a new run")
-        self.wait_for_row(4, TARGET_PROMPT)
+        self.wait_for_line(4, TARGET_PROMPT)
         # The audio starts on the tap, without the browser refusing it.
         refused = [e for e in DRIVER.get_log("browser") if "AudioContext" in e["message"]]
         self.assertEqual(refused, [])
@@ -638,7 +680,7 @@ class PageTest(unittest.TestCase):
             with self.subTest(name):
                 self.at_viewport(width, height, touch)
                 self.open("?n=523,3,7,2,9,4,75")
-                self.wait_for_row(REPORT_ROW, TYPICAL_REPORTS[0])
+                self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
                 DRIVER.execute_script(source)
                 DRIVER.set_script_timeout(60)
                 result = DRIVER.execute_async_script(

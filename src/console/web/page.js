@@ -101,7 +101,12 @@
     if (term.options.fontSize !== size) term.options.fontSize = size;
     if (term.cols !== columns || term.rows !== rows) {
       term.resize(columns, rows);
-      if (run !== null) run.resized();
+      // The run draws its whole screen again at the new size: what the
+      // widget rewrapped and scrolled away on its own would stand twice.
+      if (run !== null) {
+        term.clear();
+        run.resized();
+      }
     }
   }
 
@@ -115,19 +120,24 @@
     }
     return rows;
   };
-  // Every line the run wrote, a wrapped line whole, without the empty rows
-  // at the end.
+  // Every line the run wrote, a line that takes several rows whole, without
+  // the empty rows at the end. A row goes on in the next where the widget
+  // wrapped it, or where the program filled its last column (a screen drawn
+  // again at a new size puts each row in place).
   hooks.text = function () {
     const buffer = term.buffer.active;
     const lines = [];
+    let goesOn = false;
     for (let r = 0; r < buffer.length; ++r) {
       const line = buffer.getLine(r);
       const text = line.translateToString(true);
-      if (line.isWrapped && lines.length > 0) {
+      if ((goesOn || line.isWrapped) && lines.length > 0) {
         lines[lines.length - 1] += text;
       } else {
         lines.push(text);
       }
+      const last = line.getCell(term.cols - 1);
+      goesOn = last !== undefined && last.getChars() !== '';
     }
     while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
     return lines.join('\n') + '\n';
