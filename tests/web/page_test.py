@@ -63,6 +63,7 @@ VIEWPORTS = [
     # name, width, height, touch
     ("desktop", 1280, 800, False),
     ("laptop", 1024, 600, False),
+    ("laptop window", 1024, 457, False),  # 1024x600 less the browser's own bars
     ("phone", 375, 667, True),
     ("small phone", 360, 640, True),
     ("phone landscape", 640, 360, True),
