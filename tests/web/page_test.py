@@ -718,6 +718,11 @@ class PageTest(unittest.TestCase):
         self.assertTrue(page["description"])
         self.assertEqual(sorted(page["help"]), ["en", "tr"])
         self.assertEqual(page["h1"], 1)
+        # Installable, as Chromium judges it once the service worker runs.
+        self.wait_until(lambda: DRIVER.execute_script(
+            "return navigator.serviceWorker.controller !== null"), "the service worker")
+        errors = self.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
+        self.assertEqual(errors, [])
 
     def test_offline_after_one_visit(self):
         server = start_server(PAGE_DIR)
