@@ -70,35 +70,38 @@ CommandLine usage_error(const std::string& problem, CommandLineSyntax syntax) {
 }
 
 // The number at `index` (0 the target, 1 to 5 the digits, 6 the sixth) is
-// one the entry takes, 0 drawing it; otherwise the error naming it, `quoted`
-// (escape_quoted() already).
-std::optional<CommandLine> range_error(std::size_t index, std::int32_t v, std::string_view quoted,
+// one the entry takes, 0 drawing it; otherwise the error naming it as
+// quoted() gives it.
+template <typename Quoted>
+std::optional<CommandLine> range_error(std::size_t index, std::int32_t v, const Quoted& quoted,
                                        CommandLineSyntax syntax) {
   if (index == 0) {
     if (v == 0 || kTargetRange.holds(v)) return std::nullopt;
     return usage_error(
-        fill(translate("the target must be 0 or from 100 to 999, not '%s'"), {quoted}), syntax);
+        fill(translate("the target must be 0 or from 100 to 999, not '%s'"), {quoted()}), syntax);
   }
   if (index <= 5) {
     if (v == 0 || kDigitRange.holds(v)) return std::nullopt;
     const char digit[] = {static_cast<char>('0' + index), '\0'};
-    return usage_error(fill(translate("digit %s must be from 0 to 9, not '%s'"), {digit, quoted}),
+    return usage_error(fill(translate("digit %s must be from 0 to 9, not '%s'"), {digit, quoted()}),
                        syntax);
   }
   if (v == 0 || kSixthRange.holds(v)) return std::nullopt;
   return usage_error(
-      fill(translate("the sixth number must be 0 or from 25 to 100, not '%s'"), {quoted}), syntax);
+      fill(translate("the sixth number must be 0 or from 25 to 100, not '%s'"), {quoted()}),
+      syntax);
 }
 
 // One number argument into `options`; the error it makes, if any.
 std::optional<CommandLine> take_number(std::string_view text, CommandLineSyntax syntax,
                                        RunOptions& options) {
   std::int32_t value = 0;
-  const std::string quoted = escape_quoted(text, syntax.utf8);
+  const auto quoted = [&] { return escape_quoted(text, syntax.utf8); };  // for a message only
   if (!parse_number(text, value))
-    return usage_error(fill(translate("'%s' is not a number"), {quoted}), syntax);
+    return usage_error(fill(translate("'%s' is not a number"), {quoted()}), syntax);
   if (options.number_count == RunOptions::kMaxNumbers)
-    return usage_error(fill(translate("too many numbers (seven at most): '%s'"), {quoted}), syntax);
+    return usage_error(fill(translate("too many numbers (seven at most): '%s'"), {quoted()}),
+                       syntax);
   if (auto error = range_error(options.number_count, value, quoted, syntax)) return error;
   options.numbers[options.number_count++] = value;
   return std::nullopt;
