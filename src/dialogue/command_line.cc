@@ -2,7 +2,6 @@
 
 #include <getopt.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <initializer_list>
@@ -22,6 +21,19 @@ namespace {
 
 // Larger than every range: more digits than this do not change the verdict.
 constexpr std::int32_t kTooLarge = 1000000;
+
+// The charset's name is UTF-8's, as iconv and the locales spell it (UTF-8,
+// utf8, ...): letters in either case, '-' and '_' left out.
+bool names_utf8(const char* codeset) {
+  if (codeset == nullptr) return false;
+  const char* want = "utf8";
+  for (const char* c = codeset; *c != '\0'; ++c) {
+    if (*c == '-' || *c == '_') continue;
+    const char lower = *c >= 'A' && *c <= 'Z' ? static_cast<char>(*c - 'A' + 'a') : *c;
+    if (*want == '\0' || lower != *want++) return false;
+  }
+  return *want == '\0';
+}
 
 // A whole argument as a signed decimal number: an optional sign directly
 // followed by digits, nothing else.
@@ -60,7 +72,7 @@ std::string fill(const char* pattern, std::initializer_list<std::string_view> pa
 }
 
 // The line on standard error: the problem and where to look.
-CommandLine usage_error(const std::string& problem, CommandLineSyntax syntax) {
+CommandLine usage_error(const std::string& problem, const CommandLineSyntax& syntax) {
   CommandLine line;
   line.action = CommandLine::Action::kUsageError;
   const char* hint = syntax.help_on_page ? translate("See the help below the screen.")
@@ -74,7 +86,7 @@ CommandLine usage_error(const std::string& problem, CommandLineSyntax syntax) {
 // quoted() gives it.
 template <typename Quoted>
 std::optional<CommandLine> range_error(std::size_t index, std::int32_t v, const Quoted& quoted,
-                                       CommandLineSyntax syntax) {
+                                       const CommandLineSyntax& syntax) {
   if (index == 0) {
     if (v == 0 || kTargetRange.holds(v)) return std::nullopt;
     return usage_error(
@@ -93,10 +105,11 @@ std::optional<CommandLine> range_error(std::size_t index, std::int32_t v, const 
 }
 
 // One number argument into `options`; the error it makes, if any.
-std::optional<CommandLine> take_number(std::string_view text, CommandLineSyntax syntax,
+std::optional<CommandLine> take_number(std::string_view text, const CommandLineSyntax& syntax,
                                        RunOptions& options) {
   std::int32_t value = 0;
-  const auto quoted = [&] { return escape_quoted(text, syntax.utf8); };  // for a message only
+  // For a message only.
+  const auto quoted = [&] { return escape_quoted(text, names_utf8(syntax.codeset)); };
   if (!parse_number(text, value))
     return usage_error(fill(translate("'%s' is not a number"), {quoted()}), syntax);
   if (options.number_count == RunOptions::kMaxNumbers)
@@ -127,14 +140,15 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-CommandLine unknown_option(std::string_view option, CommandLineSyntax syntax) {
-  return usage_error(fill(translate("unknown option '%s'"), {escape_quoted(option, syntax.utf8)}),
-                     syntax);
+CommandLine unknown_option(std::string_view option, const CommandLineSyntax& syntax) {
+  return usage_error(
+      fill(translate("unknown option '%s'"), {escape_quoted(option, names_utf8(syntax.codeset))}),
+      syntax);
 }
 
 // What getopt_long refused: a long option is named by the whole argument as
 // given (--bogus, --quiet=yes), a short one by its letter.
-CommandLine refused_option(std::string_view argument, int letter, CommandLineSyntax syntax) {
+CommandLine refused_option(std::string_view argument, int letter, const CommandLineSyntax& syntax) {
   if (argument.starts_with("--") || letter == 0 || letter == kVersion)
     return unknown_option(argument, syntax);
   const char option[] = {'-', static_cast<char>(letter), '\0'};
@@ -142,7 +156,7 @@ CommandLine refused_option(std::string_view argument, int letter, CommandLineSyn
 }
 
 // An argument that is no option, read in its place.
-std::optional<CommandLine> take_argument(std::string_view text, CommandLineSyntax syntax,
+std::optional<CommandLine> take_argument(std::string_view text, const CommandLineSyntax& syntax,
                                          RunOptions& options) {
   if (syntax.slash_help && text == "/?") {
     CommandLine line;
@@ -156,7 +170,8 @@ std::optional<CommandLine> take_argument(std::string_view text, CommandLineSynta
 
 }  // namespace
 
-CommandLine parse_command_line(std::span<const char* const> arguments, CommandLineSyntax syntax) {
+CommandLine parse_command_line(std::span<const char* const> arguments,
+                               const CommandLineSyntax& syntax) {
   CommandLine line;
   // getopt_long takes main's argv: the program's name first, the list ended
   // by a null pointer. It reads the strings and never writes them.
@@ -228,16 +243,6 @@ std::string version_text() {
 
 namespace {
 
-// The charset's name is UTF-8's, as iconv and the locales spell it.
-bool names_utf8(const char* codeset) {
-  if (codeset == nullptr) return false;
-  std::string name;
-  for (const char* c = codeset; *c != '\0'; ++c)
-    if (*c != '-' && *c != '_')
-      name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
-  return name == "utf8";
-}
-
 int print_out(std::string_view text, bool quiet_closed_pipe) {
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
@@ -253,12 +258,10 @@ int print_out(std::string_view text, bool quiet_closed_pipe) {
 
 std::optional<int> answer_command_line(int argc, char** argv, RunOptions& options,
                                        AnswerStyle style) {
-  use_user_language(style.codeset);
+  use_user_language(style.syntax.codeset);
   const char* const* first = argv + (argc > 0 ? 1 : 0);
   const std::span<const char* const> arguments(first, argc > 0 ? argc - 1 : 0);
-  CommandLineSyntax syntax = style.syntax;
-  syntax.utf8 = names_utf8(style.codeset);
-  const CommandLine line = parse_command_line(arguments, syntax);
+  const CommandLine line = parse_command_line(arguments, style.syntax);
   switch (line.action) {
     case CommandLine::Action::kHelp:
       return print_out(help_text(), style.quiet_closed_pipe);

@@ -193,7 +193,7 @@ TEST(CommandLineError, ASystemSaysWhereItsHelpIsAndWhatItsCharsetTakes) {
   const std::vector<const char*> arguments = {"\xc3\xa7"};
   const std::span<const char* const> span(arguments.data(), arguments.size());
   EXPECT_EQ(parse_command_line(span).error, error_line("'\xc3\xa7' is not a number"));
-  EXPECT_EQ(parse_command_line(span, {.utf8 = false}).error,
+  EXPECT_EQ(parse_command_line(span, {.codeset = "ISO-8859-9"}).error,
             error_line("'\\303\\247' is not a number"));
   EXPECT_EQ(parse_command_line(span, {.help_on_page = true}).error,
             "velundra: '\xc3\xa7' is not a number. See the help below the screen.\n");
