@@ -312,7 +312,9 @@
   function programFailed(error) {
     compiled = null;
     console.warn('velundra: the program did not start:', error);
-    term.write('\r\nvelundra: ' + String(error) + '\r\n');
+    // The error may carry the server's words: no control character goes raw.
+    term.write('\r\n' + wrapped('velundra: ' + String(error).replace(/[\x00-\x1f\x7f-\x9f]/g, '?')) +
+               '\r\n');
     if (window.location.protocol === 'file:') {
       // Browsers fetch nothing for a page opened as a file.
       term.write(wrapped('velundra: sayfa dosya olarak açılınca program yüklenemez; bu klasörü ' +
