@@ -498,10 +498,15 @@ class PageTest(unittest.TestCase):
                     self.assertGreaterEqual(button["height"], 44)
                     self.assertLessEqual(button["bottom"], view["height"] + 0.5, "in view")
                     self.assertLessEqual(button["right"], view["width"] + 0.5, "in view")
-                if view["reflows"]:
-                    self.assertGreaterEqual(view["font"], 14, view)
+                # The whole screen where its font can be read, otherwise a
+                # readable font and fewer columns (the screen reflowed).
+                if (view["columns"], view["rows"]) == (80, 25):
+                    self.assertGreaterEqual(view["font"], 11 if view["reflows"] else 6, view)
                 else:
-                    self.assertEqual((view["columns"], view["rows"]), (80, 25))
+                    self.assertTrue(view["reflows"])
+                    self.assertGreaterEqual(view["font"], 14, view)
+                if view["reflows"] and touch and width < 700:
+                    self.assertLess(view["columns"], 80, view)
 
     def test_the_screen_follows_the_viewport_during_the_entry(self):
         self.at_viewport(1280, 800, False)
