@@ -271,11 +271,20 @@
     hooks.shared = link;
     copyText(link).then(() => say('Bağlantı kopyalandı: ' + link), () => say(link));
   });
+  // The clipboard API where the page is a secure context, the old copy
+  // command elsewhere (a page served over plain http from another host).
   function copyText(text) {
     if (navigator.clipboard && navigator.clipboard.writeText) {
       return navigator.clipboard.writeText(text);
     }
-    return Promise.reject(new Error('no clipboard'));
+    const area = document.createElement('textarea');
+    area.value = text;
+    document.body.appendChild(area);
+    area.select();
+    const copied = document.execCommand('copy');
+    area.remove();
+    term.focus();
+    return copied ? Promise.resolve() : Promise.reject(new Error('no clipboard'));
   }
 
   function endRun(status) {
