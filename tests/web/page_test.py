@@ -518,7 +518,9 @@ class PageTest(unittest.TestCase):
         for width, height in [(375, 667), (375, 330)]:
             self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
                      deviceScaleFactor=2, mobile=True)
-            self.wait_until(lambda: self.layout()["screen"]["bottom"] <= height, "the new size")
+            self.wait_until(lambda: all(box["bottom"] <= height for box in
+                                        [self.layout()["screen"]] + self.layout()["buttons"]),
+                            "the screen and the buttons in view")
         view = self.layout()
         if view["reflows"]:
             self.assertLess(view["columns"], 80)
