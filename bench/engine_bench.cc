@@ -15,17 +15,32 @@
 #include "shared/state.h"
 #include "solution_text/decoder.h"
 #include "straightforward.h"
+#include "support/plain_search.h"
 
 namespace velundra {
 namespace {
 
+// Takes the text and counts it; answers at once and takes report lines
+// straight into a buffer of its own, as the console of a run without a
+// terminal takes them into its output buffer.
 class SinkConsole : public Console {
  public:
+  SinkConsole() {
+    answers_at_once_ = true;
+    line_space_ = &space_;
+  }
   std::size_t bytes = 0;
   void clrscr() override {}
   void gotoxy(int, int) override {}
   void delline() override {}
-  void write(std::string_view text) override { bytes += text.size(); }
+  void write(std::string_view text) override {
+    empty_buffer();
+    bytes += text.size();
+  }
+  char* line_room(std::size_t n) override {
+    empty_buffer();
+    return Console::line_room(n);
+  }
   ReadResult read_number(std::int32_t&) override { return ReadResult::kEnded; }
   int getch() override { return ' '; }
   void sound(int) override {}
@@ -33,6 +48,15 @@ class SinkConsole : public Console {
   void delay(int) override {}
   std::uint32_t clock_seconds() override { return 0; }
   [[noreturn]] void exit(int) override { __builtin_trap(); }
+
+ private:
+  void empty_buffer() {
+    bytes += static_cast<std::size_t>(space_.next - buffer_);
+    space_.next = buffer_;
+  }
+  static constexpr std::size_t kBufferSize = 65536;
+  char buffer_[kBufferSize] = {};
+  LineSpace space_ = {buffer_, buffer_ + kBufferSize - kLineRoom};
 };
 
 template <typename Search>
@@ -56,14 +80,17 @@ void run_search(benchmark::State& state, std::int32_t target, std::int32_t large
 void BM_SearchNoSolution(benchmark::State& s) { run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6); }
 void BM_SearchTypical(benchmark::State& s) { run_search(s, 523, 75, {7, 2, 9, 4, 3}, f6); }
 void BM_Search110010Reports(benchmark::State& s) { run_search(s, 100, 100, {1, 1, 1, 1, 1}, f6); }
-// The same search with each form of the block filter, where it is available.
+// A puzzle with no solution that the bound lets through (999; 1 1 1 1 3;
+// 100: no calculation reaches 999, the largest reaches 1,200), with each
+// form of the block filter, where it is available: the filter and the
+// descent into its hits, without a report.
 void run_with_filter(benchmark::State& s, FilterForm form) {
   const FilterForm before = filter_form_in_use();
   if (!use_filter_form(form)) {
     s.SkipWithError("this form of the filter is not available here");
     return;
   }
-  run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6);
+  run_search(s, 999, 100, {1, 1, 1, 3, 1}, f6);
   use_filter_form(before);
 }
 void BM_SearchNoSolutionBaselineFilter(benchmark::State& s) {
@@ -115,10 +142,10 @@ void BM_FilterNoSolutionWide(benchmark::State& s) { run_filter_alone(s, FilterFo
 void BM_FilterNoSolutionWidest(benchmark::State& s) { run_filter_alone(s, FilterForm::kWidest); }
 
 void BM_PlainSearchNoSolution(benchmark::State& s) {
-  run_search(s, 997, 25, {1, 1, 1, 1, 1}, f6_plain);
+  run_search(s, 997, 25, {1, 1, 1, 1, 1}, testing::f6_plain);
 }
 void BM_PlainSearchTypical(benchmark::State& s) {
-  run_search(s, 523, 75, {7, 2, 9, 4, 3}, f6_plain);
+  run_search(s, 523, 75, {7, 2, 9, 4, 3}, testing::f6_plain);
 }
 
 // The same puzzles, searched and reported the plain way.

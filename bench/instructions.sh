@@ -8,8 +8,8 @@
 #
 # The limits are for a processor with AVX2, where the program picks the
 # eight-lane block filter (valgrind runs no AVX-512, so the sixteen-lane form
-# is never taken under it). The 110,010-report limit is above the aim of 30 M,
-# which the report path does not reach yet. --baseline measures a program configured with
+# is never taken under it), and for the release build, linked statically on
+# Linux. --baseline measures a program configured with
 # -DVELUNDRA_BASELINE_FILTER=ON, the four-lane filter of every processor:
 #   cmake -S . -B build/baseline -G Ninja -DCMAKE_BUILD_TYPE=Release \
 #     -DVELUNDRA_BASELINE_FILTER=ON -DVELUNDRA_TESTS=OFF
@@ -29,15 +29,15 @@ bin=${1:-$default}
 # name | input: target, five digits, sixth | most instructions allowed
 if [ $baseline = yes ]; then
   cases=(
-    "no solution|997 1 1 1 1 1 25|1700000"
-    "typical puzzle, 188 reports|523 3 7 2 9 4 75|1800000"
-    "110,010 reports|100 1 1 1 1 1 100|33000000"
+    "no solution|997 1 1 1 1 1 25|400000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|1600000"
+    "110,010 reports|100 1 1 1 1 1 100|19000000"
   )
 else
   cases=(
-    "no solution|997 1 1 1 1 1 25|550000"
-    "typical puzzle, 188 reports|523 3 7 2 9 4 75|700000"
-    "110,010 reports|100 1 1 1 1 1 100|32000000"
+    "no solution|997 1 1 1 1 1 25|400000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|500000"
+    "110,010 reports|100 1 1 1 1 1 100|18000000"
   )
 fi
 
@@ -46,8 +46,18 @@ instructions() {  # input
     "$bin" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
+# Memcheck counts the heap only through the shared C library's malloc: a
+# program linked statically is counted as its twin linked dynamically, which
+# the memcheck tests build beside it.
+# (A build without its tests has no twin: the heap is then not counted.)
+heap_bin=$bin
+if ! readelf -d "$bin" 2>/dev/null | grep -q NEEDED; then
+  heap_bin=$(dirname "$bin")/../tests/valgrind/velundra_dynamic
+  [ -x "$heap_bin" ] || heap_bin=""
+fi
+
 allocations() {  # input
-  printf '%s\n' "$1" | setsid -w valgrind --tool=memcheck "$bin" 2>&1 >/dev/null |
+  printf '%s\n' "$1" | setsid -w valgrind --tool=memcheck "$heap_bin" 2>&1 >/dev/null |
     sed -n 's/.*total heap usage: \([0-9,]*\) allocs.*/\1/p' | tr -d ,
 }
 
@@ -60,6 +70,10 @@ for c in "${cases[@]}"; do
   [ "$n" -le "$limit" ] || { ok=NO; met=1; }
   printf '| %s | %s | %s | ≤ %s | %s |\n' "$name" "$input" "$n" "$limit" "$ok"
 done
+if [ -z "$heap_bin" ]; then
+  printf '| heap allocations | not counted: a static program without its dynamically linked twin | | | |\n'
+  exit $met
+fi
 few=$(allocations "997 1 1 1 1 1 25")
 many=$(allocations "100 1 1 1 1 1 100")
 ok=yes

@@ -92,7 +92,12 @@ expect_file -rw-r--r-- 'usr/share/man/man6/velundra\.6\.gz'
 expect_file -rw-r--r-- 'usr/share/doc/velundra/copyright'
 expect_file -rw-r--r-- 'usr/share/locale/tr/LC_MESSAGES/velundra\.mo'
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
-dpkg-deb -f "$deb" Depends | grep -q 'libstdc++6' || fail "Depends does not name libstdc++6"
+# The C++ runtime is linked in: the package depends on the C library alone
+# and names the compiler's sources it took the runtime from.
+! dpkg-deb -f "$deb" Depends | grep -q 'libstdc++\|libgcc' ||
+  fail "Depends names the C++ runtime, which the program links in"
+dpkg-deb -f "$deb" Built-Using | grep -q '^gcc-[0-9.]*\(-cross\)\? (= ' ||
+  fail "Built-Using does not name the compiler's sources"
 
 unpacked=$out/unpacked
 rm -rf "$unpacked"

@@ -5,9 +5,9 @@
 namespace velundra {
 
 void OutputBuffer::append(std::string_view bytes) {
-  if (bytes.size() <= kCapacity - n_) {  // nearly always: a line, a sequence
-    std::memcpy(buf_ + n_, bytes.data(), bytes.size());
-    n_ += bytes.size();
+  if (bytes.size() <= left()) {  // nearly always: a line, a sequence
+    std::memcpy(space_.next, bytes.data(), bytes.size());
+    space_.next += bytes.size();
     return;
   }
   append_in_pieces(bytes);
@@ -21,23 +21,22 @@ void OutputBuffer::append_in_pieces(std::string_view bytes) {
       return;
     }
     std::memcpy(buf_, bytes.data(), bytes.size());
-    n_ = bytes.size();
+    space_.next = buf_ + bytes.size();
     return;
   }
   while (!bytes.empty()) {
-    if (n_ == kCapacity) flush();
-    const std::size_t room = kCapacity - n_;
-    const std::size_t k = bytes.size() < room ? bytes.size() : room;
-    std::memcpy(buf_ + n_, bytes.data(), k);
-    n_ += k;
+    if (left() == 0) flush();
+    const std::size_t k = bytes.size() < left() ? bytes.size() : left();
+    std::memcpy(space_.next, bytes.data(), k);
+    space_.next += k;
     bytes.remove_prefix(k);
   }
 }
 
 void OutputBuffer::flush() {
-  if (n_ == 0) return;
-  const std::size_t n = n_;
-  n_ = 0;  // nothing of it is written again, not even by a failure path's exit
+  if (empty()) return;
+  const auto n = static_cast<std::size_t>(space_.next - buf_);
+  space_.next = buf_;  // nothing of it is written again, not even by a failure path's exit
   sink_.write(std::string_view(buf_, n));
 }
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "shared/console.h"
+
 namespace velundra {
 
 // Where a buffer's bytes go: standard output, or the terminal the entry is
@@ -48,26 +50,30 @@ class OutputBuffer {
   // queued (which is written out first where it would not fit); commit then
   // queues the first n of them.
   char* room(std::size_t n) {
-    if (kCapacity - n_ < n) flush();
-    return buf_ + n_;
+    if (left() < n) flush();
+    return space_.next;
   }
-  void commit(std::size_t n) { n_ += n < kCapacity - n_ ? n : kCapacity - n_; }
+  void commit(std::size_t n) { space_.next += n < left() ? n : left(); }
   // Writes out everything queued.
   void flush();
-  bool empty() const { return n_ == 0; }
+  bool empty() const { return space_.next == buf_; }
+
+  // The end of what is queued, for lines formed in place by whoever the
+  // console hands it to: what stands before space.next is queued.
+  LineSpace& line_space() { return space_; }
 
   // Large enough that a run of a hundred thousand reports makes about a
   // hundred writes, small enough to stay in the cache it is written from.
   static constexpr std::size_t kCapacity = 65536;
-  static constexpr std::size_t capacity() { return kCapacity; }
 
  private:
+  std::size_t left() const { return static_cast<std::size_t>(buf_ + kCapacity - space_.next); }
   void append_in_pieces(std::string_view bytes);
 
   OutputSink& sink_;
   const bool whole_pieces_;
   char buf_[kCapacity];
-  std::size_t n_ = 0;
+  LineSpace space_ = {buf_, buf_ + kCapacity - Console::kLineRoom};
 };
 
 }  // namespace velundra

@@ -29,6 +29,7 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
 }
 
 void RunConsole::write(std::string_view text) {
+  line_space_ = nullptr;  // the text may leave the screen inside a line
   // Report lines are pure ASCII and go out as they are; only the Turkish
   // texts of the banner and the entry may need another charset.
   screens_.write(streams_.utf8 ? text : system_.in_charset(text, converted_));
@@ -36,9 +37,11 @@ void RunConsole::write(std::string_view text) {
 
 // A report line goes straight into the output buffer where nothing else must
 // see it: no copy of the screen to keep (output is no terminal), the entry no
-// longer shown twice, and the line starting a row as the screen expects.
+// longer shown twice, and the line starting a row as the screen expects. The
+// lines after it, until the next write(), may then go there without asking.
 char* RunConsole::line_room(std::size_t n) {
   line_in_place_ = lines_in_place_ && screen_.at_line_start() && n <= OutputBuffer::kCapacity;
+  line_space_ = line_in_place_ && answers_at_once_ ? &out_.line_space() : nullptr;
   return line_in_place_ ? out_.room(n) : Console::line_room(n);
 }
 

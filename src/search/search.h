@@ -8,19 +8,16 @@ namespace velundra {
 
 // Level n has n values in play and combines each pair of them by sum,
 // absolute difference and product, handing the new value and the untouched
-// values to level n - 1. f2 makes the last three tests; l counts every test.
-// A report shows the steps from the level that was called on down: from f6,
-// all five.
+// values to level n - 1; f2 makes the last three tests. The calculations are
+// numbered from l on, as they are tried, and l is left after the last of
+// them (656,101 after f6 from 1). A report shows the steps from the level
+// that was called on down: from f6, all five. f2 to f5 are the levels called
+// on their own; the program calls only f6.
 void f6(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e,
         std::int32_t f);
 void f5(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e);
 void f4(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
 void f3(std::int32_t a, std::int32_t b, std::int32_t c);
 void f2(std::int32_t a, std::int32_t b);
-
-// The same search with every test made one by one; f6 skips, by a filter,
-// the blocks in which nothing can match and must agree with this exactly.
-void f6_plain(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e,
-              std::int32_t f);
 
 }  // namespace velundra

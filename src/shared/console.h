@@ -9,6 +9,14 @@
 
 namespace velundra {
 
+// Room for whole lines straight at the end of a console's output buffer: a
+// line of up to Console::kLineRoom bytes may be formed at `next`, and `next`
+// moved past it, while next <= last.
+struct LineSpace {
+  char* next;
+  const char* last;
+};
+
 // What one read of a number found.
 enum class ReadResult {
   kNumber,    // a number was read into the variable
@@ -42,6 +50,15 @@ class Console {
     write(std::string_view(line_, n < kLineRoom ? n : kLineRoom));
   }
 
+  // Where report lines may skip line_room() and put_line() and go straight
+  // into the output buffer: only where the console answers at once and
+  // nothing else must see the lines. Null otherwise (by default, and while
+  // the console cannot take them so); line_room() stays the way that always
+  // works, and writes the buffer out where it is full. Once offered, the
+  // space stays offered until the console's next write(), so that a search
+  // may ask once for a run of lines.
+  LineSpace* line_space() const { return line_space_; }
+
   // The next signed decimal number on standard input, as scanf("%ld") reads it.
   virtual ReadResult read_number(std::int32_t& value) = 0;
 
@@ -72,6 +89,7 @@ class Console {
 
  protected:
   bool answers_at_once_ = false;  // set once by the console, before the search
+  LineSpace* line_space_ = nullptr;
 
  private:
   char line_[kLineRoom] = {};

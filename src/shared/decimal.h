@@ -38,8 +38,8 @@ inline char* digits_before(char* end, std::uint32_t v) {
   return end;
 }
 
-// "0" to "999" with the length in the fourth character, and "000" to "999":
-// up to three digits at a time in one copy of four characters.
+// "0" to "999" and "000" to "999", each with its length in the fourth
+// character: up to three digits at a time in one copy of four characters.
 struct DecimalChunk {
   char text[4];
 };
@@ -60,6 +60,7 @@ inline constexpr auto kPaddedDecimalChunks = [] {
   for (std::size_t v = 0; v < chunks.size(); ++v)
     for (std::size_t k = 0, d = v; k < 3; ++k, d /= 10)
       chunks[v].text[2 - k] = "0123456789"[d % 10];
+  for (auto& c : chunks) c.text[3] = 3;
   return chunks;
 }();
 

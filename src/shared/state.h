@@ -10,7 +10,9 @@ inline constexpr int kIslemstrSize = 100;  // 99 characters and the terminator
 
 extern std::int32_t usayi;    // the target
 extern std::int32_t sayi[6];  // the six numbers, large number first after entry
-extern std::int32_t l;        // combination number of the calculation being tested
+// The combination number of the calculation being reported; after a search,
+// the number after its last (656,101 after f6 from 1).
+extern std::int32_t l;
 // Number of reports. Kept in 32 bits: a 16-bit count wraps to negative totals
 // after 32,767 reports, and one puzzle alone makes 110,010.
 extern std::int32_t l2;

@@ -141,10 +141,6 @@ std::size_t decode_into_islemstr(std::int32_t reml, const std::int32_t (&v)[N]) 
 
 }  // namespace
 
-std::size_t decode_operation_text(std::int32_t reml, const std::int32_t (&six)[6]) {
-  return decode_into_islemstr(reml, six);
-}
-
 void struret2(std::int32_t reml, std::int32_t a, std::int32_t b) {
   decode_into_islemstr<2>(reml, {a, b});
 }

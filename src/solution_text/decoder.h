@@ -2,7 +2,6 @@
 // appends their step texts to islemstr, the first step's first.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 namespace velundra {
@@ -17,9 +16,5 @@ void struret5(std::int32_t reml, std::int32_t a, std::int32_t b, std::int32_t c,
 void struret4(std::int32_t reml, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
 void struret3(std::int32_t reml, std::int32_t a, std::int32_t b, std::int32_t c);
 void struret2(std::int32_t reml, std::int32_t a, std::int32_t b);
-
-// struret6 for the six numbers in an array, giving the length of islemstr
-// afterwards so that the report need not measure it again.
-std::size_t decode_operation_text(std::int32_t reml, const std::int32_t (&six)[6]);
 
 }  // namespace velundra

@@ -56,5 +56,36 @@ TEST(OutputBuffer, WholePiecesWhereTheSinkWantsThem) {
   EXPECT_EQ(sink.writes, expected);
 }
 
+// Lines formed straight at the end of what is queued (the line space a
+// console hands the search) are queued in order with what is appended, and
+// the space says a line fits only where a whole one does.
+TEST(OutputBuffer, LinesFormedInItsLineSpaceAreQueuedInOrder) {
+  StringSink sink;
+  OutputBuffer out(sink);
+  out.append("head\n");
+  LineSpace& space = out.line_space();
+  for (const char* line : {"one\n", "two\n"}) {
+    ASSERT_LE(space.next, space.last);
+    const std::string text = line;
+    text.copy(space.next, text.size());
+    space.next += text.size();
+  }
+  EXPECT_FALSE(out.empty());
+  out.append("tail\n");
+  out.flush();
+  EXPECT_EQ(sink.writes, std::vector<std::string>{"head\none\ntwo\ntail\n"});
+  EXPECT_TRUE(out.empty());
+
+  // Filled up to the last place a line may start: one line more would not fit.
+  out.append(std::string(kFull - Console::kLineRoom, 'a'));
+  EXPECT_EQ(space.next, space.last);
+  out.append("b");
+  EXPECT_GT(space.next, space.last);
+  // room() for a line writes the buffer out first: the space is open again.
+  EXPECT_EQ(out.room(Console::kLineRoom), space.next);
+  EXPECT_EQ(sink.writes.size(), 2u);
+  EXPECT_LE(space.next, space.last);
+}
+
 }  // namespace
 }  // namespace velundra

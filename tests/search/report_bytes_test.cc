@@ -47,16 +47,32 @@ const PinnedRun kRuns[] = {
     {{1200, 1100, 999, 1000, 1111, 1031}, 1814836736, 2700, 316080, 0x5f40e0d1b57e3d16ull},
 };
 
-// Everything the search writes for the run.
+// Everything the search writes for the run, through a console that takes
+// each line by line_room() and put_line(), clicks and waits, and through one
+// that answers at once and takes the lines straight (as a run without a
+// terminal does): the search forms them another way there.
 template <typename Check>
 void search_run(const PinnedRun& r, Check check) {
-  testing::ConsoleScope console;
-  usayi = r.target;
-  for (int k = 0; k < 6; ++k) sayi[k] = r.six[k];
-  l = 1;
-  f6(sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]);
-  EXPECT_EQ(l2, r.reports) << r.target;
-  check(console->out);
+  const auto search = [&r] {
+    usayi = r.target;
+    for (int k = 0; k < 6; ++k) sayi[k] = r.six[k];
+    l = 1;
+    f6(sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]);
+    EXPECT_EQ(l2, r.reports) << r.target;
+    EXPECT_EQ(l, 656101) << r.target;
+  };
+  {
+    SCOPED_TRACE("line by line");
+    testing::ConsoleScope console;
+    search();
+    check(console->out);
+  }
+  {
+    SCOPED_TRACE("lines straight");
+    testing::StraightLinesScope console;
+    search();
+    check(console->text());
+  }
 }
 
 TEST(ReportBytes, WholeRunsAreUnchanged) {

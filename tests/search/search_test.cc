@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -12,8 +13,11 @@
 
 #include "search/block_filter.h"
 #include "search/filter_form_param.h"
+#include "search/largest_value.h"
+#include "shared/pairs.h"
 #include "shared/state.h"
 #include "support/fake_console.h"
+#include "support/plain_search.h"
 #include "support/reference.h"
 
 namespace velundra {
@@ -38,18 +42,30 @@ std::vector<std::string> split_lines(const std::string& out) {
   return lines;
 }
 
-template <typename Search>
+// What a console double was given, all of it.
+const std::string& written(testing::FakeConsole& console) { return console.out; }
+const std::string& written(testing::StraightLinesConsole& console) { return console.text(); }
+
+template <typename Scope = ConsoleScope, typename Search>
 SearchRun run(const Six& six, std::int32_t target, Search search) {
-  ConsoleScope console;
+  Scope console;
   usayi = target;
   for (int k = 0; k < 6; ++k) sayi[k] = six[k];
   l = 1;
   search(six[0], six[1], six[2], six[3], six[4], six[5]);
-  return {split_lines(console->out), console->clicks, console->key_waits, l, l2};
+  return {split_lines(written(*console)), console->clicks, console->key_waits, l, l2};
 }
 
 SearchRun run_fast(const Six& six, std::int32_t target) { return run(six, target, f6); }
-SearchRun run_plain(const Six& six, std::int32_t target) { return run(six, target, f6_plain); }
+SearchRun run_plain(const Six& six, std::int32_t target) {
+  return run(six, target, testing::f6_plain);
+}
+
+// The search through a console that answers at once and takes the lines
+// straight, as a run without a terminal has it.
+SearchRun run_fast_straight(const Six& six, std::int32_t target) {
+  return run<testing::StraightLinesScope>(six, target, f6);
+}
 
 std::int32_t number_of(const std::string& line) { return std::stoi(line.substr(6)); }
 
@@ -158,14 +174,126 @@ TEST_P(FilteredSearch, AgreesWithPlainSearch) {
     if (odd) six = {wild(gen), wild(gen), wild(gen), wild(gen), wild(gen), wild(gen)};
     const std::int32_t t = odd ? wild(gen) : target(gen);
     const SearchRun fast = run_fast(six, t);
+    const SearchRun straight = run_fast_straight(six, t);
     const SearchRun plain = run_plain(six, t);
     ASSERT_EQ(fast.lines, plain.lines) << "round " << round;
+    ASSERT_EQ(straight.lines, plain.lines) << "round " << round;
     EXPECT_EQ(fast.counter_after, 656101);
+    EXPECT_EQ(straight.counter_after, 656101);
     EXPECT_EQ(plain.counter_after, 656101);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FilteredSearch, kFilterForms, filter_form_name);
+
+// Each level called on its own makes the tests below its list of values,
+// numbered on from l, and reports what the reference walk over that list
+// finds, with the steps from that level down.
+TEST(Search, EachLevelOnItsOwnReportsWhatTheReferenceFinds) {
+  using Level = void (*)(const std::vector<std::int32_t>&);
+  const Level levels[7] = {
+      nullptr,
+      nullptr,
+      [](const std::vector<std::int32_t>& v) { f2(v[0], v[1]); },
+      [](const std::vector<std::int32_t>& v) { f3(v[0], v[1], v[2]); },
+      [](const std::vector<std::int32_t>& v) { f4(v[0], v[1], v[2], v[3]); },
+      [](const std::vector<std::int32_t>& v) { f5(v[0], v[1], v[2], v[3], v[4]); },
+      [](const std::vector<std::int32_t>& v) { f6(v[0], v[1], v[2], v[3], v[4], v[5]); },
+  };
+  const struct Case {
+    std::vector<std::int32_t> values;
+    std::int32_t target;
+    std::int32_t first;  // l when the level is called
+  } cases[] = {
+      {{7, 3}, 10, 1},
+      {{7, 3}, 4, 1},
+      {{3, 7}, 4, 1},
+      {{7, 3}, 21, 40},
+      {{5, 5}, 0, 1},
+      {{2, 2}, 4, 1},  // sum and product
+      {{75, 7, 2}, 164, 1},
+      {{9, 8, 7}, 65, 1},
+      {{4, 4, 4}, 0, 1},
+      {{75, 7, 2, 9}, 173, 1},
+      {{1, 1, 1, 1}, 2, 1},
+      {{100, 2, 5, 1}, 1001, 30},
+      {{82, 2, 9, 4, 3}, 523, 1},
+      {{1, 1, 1, 1, 1}, 3, 1},
+      {{2000, 1100, 999, 3, 7}, 2007, 1},
+      {{75, 7, 2, 9, 4, 3}, 523, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.values.size() << " values, target " << c.target);
+    std::vector<std::string> expected;
+    testing::for_each_calculation_from(
+        {c.values.begin(), c.values.end()}, [&](const testing::Calculation& calc) {
+          if (calc.final_value != c.target) return;
+          static const char* labels[] = {"(+)", "(-)", "(*)"};
+          expected.push_back("komb.:" + std::to_string(c.first - 1 + calc.number) + ", " +
+                             labels[calc.last_op] + "islem: " + calc.text);
+        });
+    const std::int32_t count = calculations_below(static_cast<int>(c.values.size()));
+    // The console double is made where the scope is passed, and lives
+    // through the call.
+    const auto check = [&](auto console, const char* how) {
+      SCOPED_TRACE(how);
+      usayi = c.target;
+      l = c.first;
+      levels[c.values.size()](c.values);
+      EXPECT_EQ(split_lines(written(*console)), expected);
+      EXPECT_EQ(l, c.first + count);
+    };
+    check(ConsoleScope(), "line by line");
+    check(testing::StraightLinesScope(), "lines straight");
+  }
+}
+
+// The bound that lets the search skip a puzzle is exact: over many lists of
+// six values it is the largest final value the reference walk finds, and
+// every target the walk reaches is one it allows. Where the bound says no
+// target can be reached, the search reports nothing and counts every test.
+TEST(SearchBound, IsTheLargestFinalValueAndSkipsNoReachableTarget) {
+  std::mt19937 gen(20261225);
+  std::uniform_int_distribution<std::int32_t> digit(1, 9), large(25, 100), small(0, 3);
+  std::vector<Six> sets = {{25, 1, 1, 1, 1, 1}, {100, 1, 1, 1, 1, 1}, {75, 7, 2, 9, 4, 3},
+                           {0, 0, 0, 0, 0, 0},  {1, 0, 1, 0, 1, 0},   {25, 0, 1, 2, 0, 1},
+                           {100, 9, 9, 9, 9, 9}};
+  for (int k = 0; k < 12; ++k)
+    sets.push_back({large(gen), digit(gen), digit(gen), digit(gen), digit(gen), digit(gen)});
+  for (int k = 0; k < 12; ++k)  // ones, twos and zeros: bounds near the targets
+    sets.push_back({large(gen), small(gen), small(gen), small(gen), small(gen), small(gen)});
+  for (const Six& six : sets) {
+    SCOPED_TRACE(::testing::Message() << six[0] << " " << six[1] << " " << six[2] << " " << six[3]
+                                      << " " << six[4] << " " << six[5]);
+    std::int64_t largest = 0;
+    std::set<std::int64_t> reached;
+    testing::for_each_calculation({six[0], six[1], six[2], six[3], six[4], six[5]},
+                                  [&](const testing::Calculation& c) {
+                                    largest = std::max(largest, c.final_value);
+                                    if (c.final_value < 2000) reached.insert(c.final_value);
+                                  });
+    const std::int32_t v[6] = {six[0], six[1], six[2], six[3], six[4], six[5]};
+    ASSERT_EQ(largest_final_value(v), largest);
+    for (std::int32_t target = -5; target < 2000; ++target) {
+      if (reached.count(target)) {
+        ASSERT_TRUE(may_reach(v, target)) << target;
+      }
+    }
+  }
+  // Past 2^31 the steps may wrap: no bound at all, and values below 0 none.
+  const std::int32_t huge[6] = {100000, 100000, 1, 1, 1, 1};
+  EXPECT_EQ(largest_final_value(huge), kNoBound);
+  const std::int32_t negative[6] = {-1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(largest_final_value(negative), kNoBound);
+  EXPECT_TRUE(may_reach(negative, -1));
+
+  const SearchRun skipped = run_fast({25, 1, 1, 1, 1, 1}, 151);
+  EXPECT_TRUE(skipped.lines.empty());
+  EXPECT_EQ(skipped.counter_after, 656101);
+  const SearchRun at_the_bound = run_fast({25, 1, 1, 1, 1, 1}, 150);
+  EXPECT_EQ(at_the_bound.lines, run_plain({25, 1, 1, 1, 1, 1}, 150).lines);
+  EXPECT_FALSE(at_the_bound.lines.empty());
+}
 
 TEST(Search, CountsPast32767Reports) {
   const SearchRun r = run_fast({100, 1, 1, 1, 1, 1}, 100);

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "shared/pairs.h"
 #include "shared/state.h"
 #include "support/reference.h"
 
@@ -68,6 +70,44 @@ TEST(Decoder, EveryNumberGivesTheCalculationAtThatPlace) {
     EXPECT_EQ(expected_number, 656101);
     EXPECT_EQ(mismatches, 0);
     EXPECT_LT(longest, static_cast<std::size_t>(kIslemstrSize));
+  }
+}
+
+// The levels below the first, called on their own, decode every number of
+// their list as the reference walk over that list numbers it.
+TEST(Decoder, EachLevelOnItsOwnDecodesEveryNumberOfItsList) {
+  using Level = void (*)(std::int32_t, const std::vector<std::int32_t>&);
+  const Level levels[6] = {
+      nullptr,
+      nullptr,
+      [](std::int32_t n, const std::vector<std::int32_t>& v) { struret2(n, v[0], v[1]); },
+      [](std::int32_t n, const std::vector<std::int32_t>& v) { struret3(n, v[0], v[1], v[2]); },
+      [](std::int32_t n, const std::vector<std::int32_t>& v) {
+        struret4(n, v[0], v[1], v[2], v[3]);
+      },
+      [](std::int32_t n, const std::vector<std::int32_t>& v) {
+        struret5(n, v[0], v[1], v[2], v[3], v[4]);
+      },
+  };
+  const std::vector<std::int32_t> lists[] = {
+      {7, 3},         {3, 7},        {5, 5},           {81, 1, 9},        {0, 4, 4},
+      {12, 69, 1, 9}, {75, 6, 1, 9}, {69, 1, 9, 4, 3}, {100, 2, 5, 1, 1},
+  };
+  for (const auto& values : lists) {
+    SCOPED_TRACE(::testing::Message() << values.size() << " values, the first " << values[0]);
+    std::int32_t expected_number = 1;
+    int mismatches = 0;
+    testing::for_each_calculation_from(
+        {values.begin(), values.end()}, [&](const testing::Calculation& calc) {
+          ASSERT_EQ(calc.number, expected_number++);
+          islemstr[0] = '\0';
+          levels[values.size()](calc.number, values);
+          if (std::string(islemstr) != calc.text && ++mismatches < 5)
+            ADD_FAILURE() << calc.number << ": " << islemstr << " != " << calc.text;
+        });
+    islemstr[0] = '\0';
+    EXPECT_EQ(expected_number, calculations_below(static_cast<int>(values.size())) + 1);
+    EXPECT_EQ(mismatches, 0);
   }
 }
 

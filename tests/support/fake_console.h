@@ -2,6 +2,7 @@
 // key waits from scripts, and turns exit into an exception the test can catch.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -62,6 +63,41 @@ class FakeConsole : public Console {
   std::uint32_t seconds = 1;
 };
 
+// A console double that answers at once and takes report lines straight
+// into a small buffer of its own (Console::line_space()), as the console of
+// a run without a terminal takes them into its output buffer: a search then
+// forms its lines the way it does for a real run, the buffer filling every
+// few lines. What was written is out once text() has gathered it.
+class StraightLinesConsole : public FakeConsole {
+ public:
+  StraightLinesConsole() {
+    answers_at_once_ = true;
+    line_space_ = &space_;
+  }
+  void write(std::string_view text) override {
+    gather();
+    FakeConsole::write(text);
+  }
+  char* line_room(std::size_t n) override {
+    gather();
+    return FakeConsole::line_room(n);
+  }
+  // Everything written so far, in order.
+  const std::string& text() {
+    gather();
+    return out;
+  }
+
+ private:
+  void gather() {
+    out.append(buffer_, static_cast<std::size_t>(space_.next - buffer_));
+    space_.next = buffer_;
+  }
+  static constexpr std::size_t kBufferSize = 3 * kLineRoom;
+  char buffer_[kBufferSize] = {};
+  LineSpace space_ = {buffer_, buffer_ + kBufferSize - kLineRoom};
+};
+
 // Installs a fresh console double and the start-of-run state for one test.
 template <typename Double>
 class BasicConsoleScope {
@@ -81,5 +117,6 @@ class BasicConsoleScope {
 };
 
 using ConsoleScope = BasicConsoleScope<FakeConsole>;
+using StraightLinesScope = BasicConsoleScope<StraightLinesConsole>;
 
 }  // namespace velundra::testing

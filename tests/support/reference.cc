@@ -47,4 +47,9 @@ void for_each_calculation(const std::array<std::int64_t, 6>& six,
   walk({six.begin(), six.end()}, 1, "", visit);
 }
 
+void for_each_calculation_from(const std::vector<std::int64_t>& values,
+                               const std::function<void(const Calculation&)>& visit) {
+  walk(values, 1, "", visit);
+}
+
 }  // namespace velundra::testing

@@ -1,6 +1,8 @@
-// The search the page can time (page.js: velundra.timeSearch): the puzzle
-// that has no solution, run whole, as the native benchmark runs it. The
-// state of a run in progress is left as it was.
+// The search the page can time (page.js: velundra.timeSearch): a puzzle
+// with no solution that the bound lets through (999; 1 1 1 1 3; 100: the
+// largest calculation reaches 1,200), run whole, the filter and the descent,
+// as the native benchmark runs it. The state of a run in progress is left as
+// it was.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -12,11 +14,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE std::int32_t velundra_search_no_solution(std::in
   using namespace velundra;
   const std::int32_t target = usayi, counter = l;
   const std::int32_t reports = l2;
-  usayi = 997;  // 997; 1 1 1 1 1; 25, the large number first
+  usayi = 999;  // 999; 1 1 1 1 3; 100, the large number first
   std::int32_t tests = 0;
   for (std::int32_t k = 0; k < times; ++k) {
     l = 1;
-    f6(25, 1, 1, 1, 1, 1);
+    f6(100, 1, 1, 1, 3, 1);
     tests = l - 1;
   }
   const bool none = l2 == reports;

@@ -1,0 +1,15 @@
+// The search with every test made one by one, without the filter and the
+// bound that let the search pass over calculations: what the search must
+// agree with exactly, line for line.
+#pragma once
+
+#include <cstdint>
+
+namespace velundra::testing {
+
+// As f6: numbers the calculations from l on, reports through report<O>, and
+// leaves l after the last.
+void f6_plain(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e,
+              std::int32_t f);
+
+}  // namespace velundra::testing
