@@ -17,11 +17,34 @@ endif()
 set(VELUNDRA_SOURCE_URL "" CACHE STRING "The address of the source that the page links to")
 
 # The program waits for keys by Asyncify, and only two imports wait: a key
-# wait and the end of a run. Asyncify instruments what may lie on a path from
-# main to one of them (the search levels and the report among them, as a
-# report waits inside the search), counting every indirect call as such a
-# path; the filter's forms make no calls and are left alone.
-# (ASYNCIFY_ADVISE=1 at the link lists what is instrumented.)
+# wait and the end of a run. Asyncify instruments only the functions listed
+# here, every one that can stand on the stack when either waits: main (the
+# entry and the search inlined in it), the search's levels and reports, as a
+# report waits inside the search, the console's reads and its exit, the
+# keyboard's waits and the page's end. Left to itself Asyncify would count
+# every indirect call (the output's sinks, the screens) as a way to a wait,
+# and the page would weigh 5 KB more. A function that comes onto that path
+# must be added, or the first wait through it stops the page with "null
+# function" or "unreachable" (tests/web/page_test.py shows it); a pattern
+# that no longer matches makes the link warn, which scripts/check-web.sh
+# refuses. (ASYNCIFY_ADVISE=1 at a link without the list shows the path.)
+set(velundra_asyncify_only
+  "main"
+  "velundra::page::*"
+  "velundra::PageKeyboard::wait_for_bytes*"
+  "velundra::DecodingKeyboard::next_key*"
+  "velundra::RunConsole::next_key*"
+  "*thunk to velundra::RunConsole::next_key*"
+  "velundra::RunConsole::getch*"
+  "velundra::RunConsole::read_number*"
+  "velundra::RunConsole::exit*"
+  "velundra::EditedLineSource::next*"
+  "velundra::PageSystem::end*"
+  "*velundra::*report*"
+  "velundra::(anonymous namespace)::level*"
+)
+list(JOIN velundra_asyncify_only "\n" asyncify_only)
+file(WRITE ${CMAKE_BINARY_DIR}/asyncify_only.txt "${asyncify_only}\n")
 target_link_options(velundra PRIVATE
   -sENVIRONMENT=web
   -sMODULARIZE=1
@@ -29,11 +52,13 @@ target_link_options(velundra PRIVATE
   -sFILESYSTEM=0
   -sASYNCIFY=1
   "SHELL:-s ASYNCIFY_IMPORTS=[\"velundra_page_wait_keys\",\"velundra_page_end\"]"
+  -sASYNCIFY_ONLY=@${CMAKE_BINARY_DIR}/asyncify_only.txt
   -sASYNCIFY_STACK_SIZE=16384
   "SHELL:-s EXPORTED_FUNCTIONS=[\"_main\"]"
   --js-library ${web_dir}/page_bridge.js
 )
-set_property(TARGET velundra APPEND PROPERTY LINK_DEPENDS ${web_dir}/page_bridge.js)
+set_property(TARGET velundra APPEND PROPERTY LINK_DEPENDS ${web_dir}/page_bridge.js
+  ${CMAKE_BINARY_DIR}/asyncify_only.txt)
 
 # The search alone, timed by tests/web/page_test.py --bench; never in the page.
 target_link_options(velundra_search_timing PRIVATE
@@ -68,23 +93,33 @@ else()
 endif()
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 configure_file(${web_dir}/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
-set(page_sources page.js sw.js velundra.webmanifest icon.svg)
+# The scripts go without their comments; the rest as it is.
+set(page_sources velundra.webmanifest icon.svg)
+set(page_scripts page.js sw.js)
 list(TRANSFORM page_sources PREPEND ${web_dir}/ OUTPUT_VARIABLE page_source_paths)
 set(page_files ${page_dir}/index.html ${page_dir}/velundra.js ${page_dir}/velundra.wasm
   ${page_dir}/xterm.js ${page_dir}/xterm.css ${page_dir}/xterm-LICENSE ${page_dir}/LICENSE.txt)
-foreach(file ${page_sources})
+set(strip_scripts "")
+foreach(file ${page_sources} ${page_scripts})
   list(APPEND page_files ${page_dir}/${file})
+endforeach()
+foreach(file ${page_scripts})
+  list(APPEND strip_scripts COMMAND ${CMAKE_COMMAND} -DINPUT=${web_dir}/${file}
+       -DOUTPUT=${page_dir}/${file} -P ${PROJECT_SOURCE_DIR}/cmake/StripComments.cmake)
+  list(APPEND page_source_depends ${web_dir}/${file})
 endforeach()
 add_custom_command(
   OUTPUT ${page_files}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/index.html ${page_source_paths} ${page_dir}
+  ${strip_scripts}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:velundra>
           $<TARGET_FILE_DIR:velundra>/velundra.wasm ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm_dir}/lib/xterm.js ${xterm_dir}/css/xterm.css ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm_dir}/LICENSE ${page_dir}/xterm-LICENSE
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${page_dir}/LICENSE.txt
-  DEPENDS velundra ${CMAKE_BINARY_DIR}/index.html ${page_source_paths}
+  DEPENDS velundra ${CMAKE_BINARY_DIR}/index.html ${page_source_paths} ${page_source_depends}
+          ${PROJECT_SOURCE_DIR}/cmake/StripComments.cmake
           ${xterm_dir}/lib/xterm.js ${xterm_dir}/css/xterm.css ${xterm_dir}/LICENSE
           ${PROJECT_SOURCE_DIR}/LICENSE
   COMMENT "Putting the page together in ${page_dir}"

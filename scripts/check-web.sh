@@ -21,7 +21,15 @@ export NODE_PATH=/usr/share/nodejs
 
 echo "== web: the page with Emscripten (the widget and axe-core with npm ci)"
 cmake --preset web
-cmake --build --preset web -j "$jobs"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+cmake --build --preset web -j "$jobs" 2>&1 | tee "$log"
+# The list of what Asyncify instruments names functions of the search and the
+# console (cmake/WebPage.cmake): one renamed away leaves a pattern behind.
+if grep -q 'non-matching pattern' "$log"; then
+  echo "check-web: an Asyncify list in cmake/WebPage.cmake names a function that is gone" >&2
+  exit 1
+fi
 
 echo "== web: the native program and its catalogue, for the usage message and the reports to match"
 cmake --preset play >/dev/null
