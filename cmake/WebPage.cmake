@@ -20,8 +20,9 @@ set(VELUNDRA_SOURCE_URL "" CACHE STRING "The address of the source that the page
 # wait and the end of a run. Asyncify instruments only the functions listed
 # here, every one that can stand on the stack when either waits: main (the
 # entry and the search inlined in it), the search's levels and reports, as a
-# report waits inside the search, the console's reads and its exit, the
-# keyboard's waits and the page's end. Left to itself Asyncify would count
+# report waits inside the search, the console's reads and its exit, the key
+# reader and the keyboards (any class of ours named for keys), and the
+# page's end. Left to itself Asyncify would count
 # every indirect call (the output's sinks, the screens) as a way to a wait,
 # and the page would weigh 5 KB more. A function that comes onto that path
 # must be added, or the first wait through it stops the page with "null
@@ -31,8 +32,7 @@ set(VELUNDRA_SOURCE_URL "" CACHE STRING "The address of the source that the page
 set(velundra_asyncify_only
   "main"
   "velundra::page::*"
-  "velundra::PageKeyboard::wait_for_bytes*"
-  "velundra::DecodingKeyboard::next_key*"
+  "velundra::*Key*::*"
   "velundra::RunConsole::next_key*"
   "*thunk to velundra::RunConsole::next_key*"
   "velundra::RunConsole::getch*"
