@@ -21,7 +21,7 @@ build() {
 }
 
 if [ "${1:-}" = "--web" ]; then
-  scripts/deps.sh cmake ninja-build emscripten python3 </dev/null
+  scripts/deps.sh cmake ninja-build emscripten gettext python3 </dev/null
   # npm comes with a node from elsewhere, which conflicts with Debian's npm.
   command -v npm >/dev/null || scripts/deps.sh npm </dev/null
   export NODE_PATH=/usr/share/nodejs  # Debian's emscripten, whichever node is on PATH
