@@ -21,9 +21,10 @@
 # translations); the same under AddressSanitizer and UBSan; clang-format and
 # clang-tidy; the Debian package built with dpkg-buildpackage and checked by
 # lintian; fuzzing; the Windows program built with MinGW-w64, its tests under
-# wine and its zip; the arm64 program under qemu-user and its Debian package,
-# cross-built (which adds arm64 to dpkg's architectures); the web page in
-# headless Chromium.
+# wine and its zip; the arm64, armhf (32-bit) and big-endian s390x programs
+# under qemu-user, and the arm64 Debian package, cross-built (which adds arm64
+# to dpkg's architectures); the build with clang and libc++ (the C++ library
+# of macOS and the BSDs) and its tests; the web page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 exec </dev/null  # nothing here reads standard input; CI may have none
@@ -83,7 +84,8 @@ packages=(g++ cmake ninja-build pkgconf libgtest-dev libgmock-dev libvterm-dev v
   groff-base gettext libbenchmark-dev)
 if [ -z "$quick" ]; then
   packages+=(clang clang-format clang-tidy "libclang-rt-dev|libclang-rt-19-dev|libclang-rt-14-dev"
-    dpkg-dev debhelper lintian g++-mingw-w64-x86-64-posix wine wine64)
+    dpkg-dev debhelper lintian g++-mingw-w64-x86-64-posix wine wine64 libc++-dev libc++abi-dev
+    googletest)
 fi
 stage "packages" scripts/deps.sh --locale tr_TR.UTF-8 "${packages[@]}"
 stage "release build" build release
@@ -103,8 +105,12 @@ stage "windows tests" run_tests windows
 stage "windows zip" scripts/check-windows.sh build/windows
 stage "windows lint" scripts/lint.sh build/windows
 stage "wine tests" run_tests release -L wine
-stage "arm64" scripts/check-arm64.sh
+stage "arm64" scripts/check-cross.sh arm64
+stage "armhf" scripts/check-cross.sh armhf
+stage "s390x" scripts/check-cross.sh s390x
 stage "arm64 package" scripts/check-package.sh --arch arm64
+stage "libc++ build" build libcxx
+stage "libc++ tests" run_tests libcxx -LE wine
 stage "web page" scripts/check-web.sh
 
 echo "whole check: $((SECONDS - started))s"

@@ -1,21 +1,11 @@
-# Tests of a cross build: GoogleTest built here with the cross compiler (the
-# system's libraries are for the host), and every test program run through
-# CMAKE_CROSSCOMPILING_EMULATOR (wine for Windows, qemu-aarch64 for arm64).
-set(VELUNDRA_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources (Debian's googletest)")
-if(NOT EXISTS ${VELUNDRA_GTEST_SOURCE}/CMakeLists.txt)
-  message(FATAL_ERROR "No GoogleTest sources in ${VELUNDRA_GTEST_SOURCE} (apt-get install googletest)")
-endif()
+# Tests of a cross build: GoogleTest built with the cross compiler, and every
+# test program run through CMAKE_CROSSCOMPILING_EMULATOR (wine for Windows,
+# scripts/run-under-qemu.sh for Linux on another processor).
+include(${CMAKE_CURRENT_LIST_DIR}/GTestFromSource.cmake)
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   message(FATAL_ERROR "Tests of a cross build need an emulator to run them"
-                      " (wine for Windows, qemu-user for arm64)")
+                      " (wine for Windows, qemu-user for Linux)")
 endif()
-
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(${VELUNDRA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-# Not our code: its warnings are not ours to fix.
-target_compile_options(gtest PRIVATE -w)
-target_compile_options(gtest_main PRIVATE -w)
 
 # The emulator's first start makes its prefix (wine: some seconds); the tests
 # wait for it instead of racing to make it side by side. An existing prefix

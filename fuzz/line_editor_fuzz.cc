@@ -12,7 +12,7 @@
 
 #include "console/key_decoder.h"
 #include "console/line_editor.h"
-#include "console/screen_copy.h"
+#include "console/terminal_grid.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -23,7 +23,7 @@ constexpr int kMaxColumns = 80;
 constexpr int kRows = 64;  // the line is followed while it fits on them
 
 // Where the next character goes: a pending wrap puts it on the next row.
-std::pair<int, int> next_place(const velundra::ScreenCopy& copy) {
+std::pair<int, int> next_place(const velundra::TerminalGrid& copy) {
   if (copy.wrap_pending()) return {copy.row() + 1, 1};
   return {copy.row(), copy.column()};
 }
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t n = size - 2;
 
   const std::string prompt(static_cast<std::size_t>(column - 1), 'p');
-  velundra::ScreenCopy screen(kRows, columns, utf8);
+  velundra::TerminalGrid screen(kRows, columns, utf8);
   screen.put(prompt);
   LineEditor editor(velundra::EditKeys{}, utf8, controls);
   editor.begin(screen.wrap_pending() ? columns + 1 : screen.column(), columns);
@@ -51,8 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const velundra::DecodedKey k =
         velundra::decode_key(typed + pos, n - pos, velundra::kEscWaitMs, utf8);
     FUZZ_CHECK(k.consumed > 0);  // everything has come: every key is whole
-    const velundra::TypedKey key{
-        k.codes[0], std::string_view(reinterpret_cast<const char*>(typed) + pos, k.consumed)};
+    velundra::KeyPress key;
+    key.count = k.count;
+    key.codes[0] = k.codes[0];
+    key.codes[1] = k.codes[1];
+    key.bytes = std::string_view(reinterpret_cast<const char*>(typed) + pos, k.consumed);
     pos += k.consumed;
 
     std::string echo;
@@ -74,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the echo left on the screen is the line drawn afresh: the user
     // sees what the number reader will get. Without cursor controls it never
     // reaches the row's last column.
-    velundra::ScreenCopy fresh(kRows, columns, utf8);
+    velundra::TerminalGrid fresh(kRows, columns, utf8);
     fresh.put(prompt);
     fresh.put(line);
     if (next_place(fresh).first >= kRows) return 0;  // no longer on the copy's rows

@@ -28,17 +28,13 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 tree=$out/velundra
 
-fail() {
-  echo "check-package: $*" >&2
-  exit 1
-}
+. "$root/scripts/fail.sh"
 
 # A cross build: the architecture known to dpkg, its runtime and the
 # emulator that runs its program here.
 runner=()
 if [ -n "$arch" ]; then
   triplet=$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
-  cpu=$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)
   if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
     sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
@@ -46,8 +42,7 @@ if [ -n "$arch" ]; then
   fi
   "$root/scripts/deps.sh" "crossbuild-essential-$arch" "libc6-dev:$arch" "libstdc++6:$arch" \
     qemu-user
-  # The cross tree's loader with its own C library (see cmake/aarch64-linux-gnu.cmake).
-  runner=("qemu-$cpu" -L "/usr/$triplet" -E "LD_LIBRARY_PATH=/usr/$triplet/lib")
+  runner=("$root/scripts/run-under-qemu.sh" "$triplet")
 fi
 
 command -v dpkg-buildpackage >/dev/null || fail "dpkg-buildpackage not found (Debian package dpkg-dev)"

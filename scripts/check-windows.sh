@@ -12,10 +12,7 @@ build=${1:?usage: scripts/check-windows.sh BUILD_DIR}
 build=$(cd "$build" && pwd)
 out=$build/package
 
-fail() {
-  echo "check-windows: $*" >&2
-  exit 1
-}
+. "$root/scripts/fail.sh"
 
 cmake --build "$build"
 rm -rf "$out"

@@ -31,7 +31,8 @@ fi
 cmake --preset fuzz "${compiler[@]}" >/dev/null
 cmake --build --preset fuzz -j "${VELUNDRA_JOBS:-$(nproc)}"
 
-targets=(number_reader_fuzz key_decoder_fuzz line_editor_fuzz whole_run_fuzz command_line_fuzz)
+targets=(number_reader_fuzz key_decoder_fuzz line_editor_fuzz whole_run_fuzz command_line_fuzz
+  screen_reflow_fuzz)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 findings="$root/build/fuzz/findings"

@@ -6,7 +6,13 @@ namespace velundra {
 
 KeyPress DecodingKeyboard::next_key() {
   KeyPress key;
-  while (n_ == 0) {
+  for (;;) {
+    if (redraw_noticed_) {
+      redraw_noticed_ = false;
+      key.redraw = true;
+      return key;
+    }
+    if (n_ > 0) break;
     if (!live_ || (wait_for_bytes(kForever) && !read_more())) {
       key.ended = true;
       return key;

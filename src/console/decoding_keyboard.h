@@ -15,7 +15,9 @@ namespace velundra {
 class DecodingKeyboard : public SystemKeyboard {
  public:
   // The next whole key, waiting as long as it takes for its first byte. Once
-  // the input has ended (or where there is none), an ended key at once.
+  // the input has ended (or where there is none), an ended key at once. A
+  // redraw the waits noticed comes before the key, once the key whose bytes
+  // were coming is whole.
   KeyPress next_key() override;
   bool may_wait() const override { return live_; }
 
@@ -33,6 +35,9 @@ class DecodingKeyboard : public SystemKeyboard {
   // Reads what has come into to[0, room); 0 when nothing had after all.
   // Sets ended once the input has ended for good.
   virtual std::size_t read_bytes(unsigned char* to, std::size_t room, bool& ended) = 0;
+  // Set by a wait that noticed the screen must be drawn again (a wait for
+  // ever then returns false at once); next_key() gives the redraw.
+  bool redraw_noticed_ = false;
 
  private:
   bool read_more();  // false when the input has ended; true also when nothing came

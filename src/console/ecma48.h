@@ -1,13 +1,16 @@
 // The ECMA-48 control sequences the program emits, named once. The screen
-// (screen.cc) and its repaint (ScreenCopy::draw) write the first three, the
-// entry's echo (line_editor.cc) the last three; the copy of the screen
-// (screen_copy.cc) and the Windows console's reading of the output
-// (windows/screen_sequences.cc) take them back apart.
+// asks for the first three and the entry's echo (line_editor.cc) for the
+// last three, on the program's 80 x 25 screen; its copy (screen_copy.cc)
+// sends them to the terminal where they land the same there, and CUP, LF
+// and DL for the terminal's own rows where it is of another size. What a
+// terminal shows after them (terminal_grid.cc) and the Windows console's
+// reading of the output (windows/screen_sequences.cc) take them back apart.
 //
 //   ED 2  ESC [2J      erase the whole display; the cursor stays (clrscr)
 //   CUP   ESC [r;cH    the cursor to row r, column c, from 1 (gotoxy);
 //         ESC [H       without parameters: home, row 1 column 1
-//   DL    ESC [M       delete the cursor's row; the rows below move up (delline)
+//   DL    ESC [M       delete the cursor's row; the rows below move up (delline,
+//                      once for each terminal row the program's row takes)
 //   CUU   ESC [nA      the cursor up n rows (an erase back across a wrap)
 //   CHA   ESC [nG      the cursor to column n of its row
 //   EL    ESC [K       blank from the cursor to the row's end

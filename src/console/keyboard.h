@@ -4,18 +4,23 @@
 
 #include <string_view>
 
+#include "console/redraw.h"
 #include "shared/pc_keys.h"
 
 namespace velundra {
 
-// One whole key: its PC codes (pc_keys.h) and the bytes it came as, in the
-// screen's charset (empty for a key without a character). ended: the input
-// has ended, for good; no codes then.
+// One whole key, for getch() and for the entry's line editing alike: its PC
+// codes (pc_keys.h) and the bytes it came as, in the screen's charset (empty
+// for a key without a character). ended: the input has ended, for good; no
+// codes then. redraw: no key, but what the wait for one noticed: the window
+// took a new size or the program is back from the background, and the screen
+// must be drawn again; the wait goes on after it.
 struct KeyPress {
-  int count = 0;  // 1 or 2 codes
+  int count = 0;  // 1 or 2 codes (0 for a redraw, or where a system's event is no key)
   int codes[2] = {0, 0};
   std::string_view bytes;  // valid until the keyboard's next key
   bool ended = false;
+  bool redraw = false;
 };
 
 // What each system's keyboard supplies.
@@ -32,10 +37,11 @@ class SystemKeyboard {
 };
 
 // getch() over a keyboard: a key that gives two codes gives its second at
-// the next call, at once; an ended input gives Enter, at once.
+// the next call, at once; an ended input gives Enter, at once. A redraw on
+// the way goes to the hook, and the wait goes on.
 class KeyReader {
  public:
-  explicit KeyReader(SystemKeyboard& keys) : keys_(keys) {}
+  explicit KeyReader(SystemKeyboard& keys, RedrawHook redraw = {}) : keys_(keys), redraw_(redraw) {}
 
   // True when the next getch may wait for the user.
   bool may_wait() const { return queued_ < 0 && keys_.may_wait(); }
@@ -44,13 +50,11 @@ class KeyReader {
 
   // The next whole key, for the entry's line editing; a second code that
   // getch() still held is dropped.
-  KeyPress next_key() {
-    queued_ = -1;
-    return keys_.next_key();
-  }
+  KeyPress next_key();
 
  private:
   SystemKeyboard& keys_;
+  RedrawHook redraw_;
   int queued_ = -1;  // the second code of a key that gives two
 };
 

@@ -34,6 +34,7 @@ void LineEditor::begin(int column, int columns) {
   start_column_ = column < 1 ? 1 : column > columns_ ? columns_ + 1 : column;
   row_ = 0;
   column_ = start_column_;
+  eof_held_ = false;
 }
 
 void LineEditor::append(std::string_view text, int width, std::string& echo) {
@@ -106,20 +107,7 @@ void LineEditor::take_text(std::string_view text, std::string& echo) {
   if (width > 0) append(text, width, echo);
 }
 
-LineEditor::Outcome LineEditor::feed(const TypedKey& key, std::string& echo) {
-  const int code = key.code;
-  if (code == kEnter) {
-    // A line of nothing but blanks answers nothing: the cursor stays where
-    // it is, after the prompt, and the line goes on.
-    if (blank()) return Outcome::kEditing;
-    line_ += '\n';
-    echo += '\n';
-    return Outcome::kLineDone;
-  }
-  if (is_key(code, keys_.eof)) {
-    // As at a terminal: end of input only on an empty line.
-    return blank() ? Outcome::kInputEnded : Outcome::kEditing;
-  }
+void LineEditor::edit(int code, std::string_view bytes, std::string& echo) {
   if (is_key(code, keys_.erase) || code == kDel || code == kBackspace) {
     erase_one(echo);
   } else if (is_key(code, keys_.kill)) {
@@ -128,9 +116,37 @@ LineEditor::Outcome LineEditor::feed(const TypedKey& key, std::string& echo) {
     while (blank_before_end()) erase_one(echo);
     while (!line_.empty() && !blank_before_end()) erase_one(echo);
   } else if (code == kTab || is_text(code)) {
-    take_text(code == kTab ? std::string_view(" ") : key.bytes, echo);
+    take_text(code == kTab ? std::string_view(" ") : bytes, echo);
   }
   // Anything else (a control character, a cursor or function key) is ignored.
+}
+
+LineEditor::Outcome LineEditor::end_line(std::string& echo) {
+  // A line of nothing but blanks answers nothing: the cursor stays where it
+  // is, after the prompt, and the line goes on.
+  if (blank()) return Outcome::kEditing;
+  line_ += '\n';
+  echo += '\n';
+  return Outcome::kLineDone;
+}
+
+// As at a terminal: end of input only on a line empty or of blanks.
+LineEditor::Outcome LineEditor::end_input() const {
+  return blank() ? Outcome::kInputEnded : Outcome::kEditing;
+}
+
+LineEditor::Outcome LineEditor::feed(const KeyPress& key, std::string& echo) {
+  const int code = key.codes[0];
+  // The key after a held eof: Enter completes it, any other drops it and
+  // counts as itself.
+  const bool after_eof = eof_held_;
+  eof_held_ = false;
+  if (code == kEnter) return after_eof ? end_input() : end_line(echo);
+  if (is_key(code, keys_.eof)) {
+    eof_held_ = keys_.eof_needs_enter;
+    return eof_held_ ? Outcome::kEditing : end_input();
+  }
+  edit(code, key.bytes, echo);
   return Outcome::kEditing;
 }
 
@@ -140,8 +156,8 @@ int EditedLineSource::next() {
     editor_.begin(terminal_.cursor_column(), terminal_.columns());
     std::string echo;
     for (;;) {
-      TypedKey key;
-      if (!terminal_.next_key(key)) {
+      const KeyPress key = terminal_.next_key();
+      if (key.ended) {
         ended_ = true;
         break;
       }

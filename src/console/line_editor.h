@@ -14,30 +14,28 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/keyboard.h"
 #include "console/number_reader.h"
 
 namespace velundra {
 
-// The editing characters, as the terminal's own settings name them; -1 where
-// a function is switched off there. DEL and Backspace always erase.
+// The editing characters, as the terminal's own settings name them (0 to
+// 255); -1 where a function is switched off there. DEL and Backspace always
+// erase. Small enough to travel in two registers.
 struct EditKeys {
-  int erase = 0x7F;
-  int kill = 0x15;
-  int werase = 0x17;
-  int eof = 0x04;
-};
-
-// One key as the keyboard gave it.
-struct TypedKey {
-  // The first code: a character code, or 0 for a key without one (cursor and
-  // function keys, Alt forms, sequences we do not know).
-  int code = 0;
-  // The bytes the key came as, in the terminal's charset.
-  std::string_view bytes;
+  std::int16_t erase = 0x7F;
+  std::int16_t kill = 0x15;
+  std::int16_t werase = 0x17;
+  std::int16_t eof = 0x04;
+  // eof ends the input only together with the Enter after it, as in the
+  // Windows console's own line mode (Ctrl-Z, Enter); before any other key it
+  // is dropped.
+  bool eof_needs_enter = false;
 };
 
 class LineEditor {
@@ -48,10 +46,12 @@ class LineEditor {
     kInputEnded,  // end of input on a line empty or of blanks only
   };
 
-  // cursor_controls: the terminal takes the cursor controls above; a line
-  // then passes the row's end and wraps as the terminal wraps it. Without
-  // them a line never reaches the row's last column, so that a backspace
-  // always goes back over what it erases.
+  // cursor_controls: the screen takes the cursor controls above; a line
+  // then passes the row's end and wraps onto the next row. Without them a
+  // line never reaches the row's last column, so that a backspace always
+  // goes back over what it erases. The rows are the screen's as the
+  // console gives them (the program's own where the screen's copy shows
+  // them on a terminal of any size).
   LineEditor(EditKeys keys, bool utf8, bool cursor_controls = false)
       : keys_(keys), utf8_(utf8), controls_(cursor_controls) {}
 
@@ -59,8 +59,9 @@ class LineEditor {
   // pending) of rows `columns` wide.
   void begin(int column, int columns);
 
-  // Takes one key and appends to `echo` what the screen must show for it.
-  Outcome feed(const TypedKey& key, std::string& echo);
+  // Takes one key (its first code and its bytes, in the terminal's charset)
+  // and appends to `echo` what the screen must show for it.
+  Outcome feed(const KeyPress& key, std::string& echo);
 
   std::string_view line() const { return line_; }
 
@@ -74,6 +75,9 @@ class LineEditor {
     std::size_t offset;  // its first byte in line_
   };
 
+  void edit(int code, std::string_view bytes, std::string& echo);
+  Outcome end_line(std::string& echo);
+  Outcome end_input() const;
   void take_text(std::string_view text, std::string& echo);
   void append(std::string_view text, int width, std::string& echo);
   void erase_one(std::string& echo);
@@ -92,14 +96,16 @@ class LineEditor {
   // pending (the cursor stays on the row's last column until then).
   int row_ = 0;
   int column_ = 1;
+  bool eof_held_ = false;  // an eof that waits for its Enter (eof_needs_enter)
 };
 
 // What the key and screen behind a typed line must give.
 class LineTerminal {
  public:
   virtual ~LineTerminal() = default;
-  // The next key, waiting as long as needed; false once the input has ended.
-  virtual bool next_key(TypedKey& key) = 0;
+  // The next key, waiting as long as needed; an ended key once the input
+  // has ended. Its bytes stay valid until the next call.
+  virtual KeyPress next_key() = 0;
   // Shows echo at the cursor, at once.
   virtual void show(std::string_view echo) = 0;
   virtual int cursor_column() const = 0;

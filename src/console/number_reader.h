@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/redraw.h"
 #include "shared/console.h"
 
 namespace velundra {
@@ -21,12 +22,17 @@ class ByteSource {
 };
 
 // Standard input read as it comes (a file, a pipe, a terminal in its own
-// line mode).
+// line mode). A source whose reads wait as the terminal's keys do calls the
+// redraw hook for what its waits notice (redraw.h), and reads on.
 class InputSource : public ByteSource {
  public:
+  void on_redraw(RedrawHook redraw) { redraw_ = redraw; }
   // How many reads have brought bytes so far: a terminal in line mode gives
   // a typed line to each.
   virtual unsigned reads() const = 0;
+
+ protected:
+  RedrawHook redraw_;
 };
 
 class NumberReader {

@@ -22,10 +22,13 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
       typed_(*this, streams_.edit_keys, streams_.utf8, streams_.line_controls),
       numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_)
                                     : *system.parts().standard_input),
-      keys_(*system.parts().keyboard),
+      keys_(*system.parts().keyboard, {&RunConsole::redraw_hook, this}),
       input_(*system.parts().standard_input) {
   answers_at_once_ = !streams_.waits;
-  if (streams_.waits) system_.enter_key_mode(*this);
+  if (streams_.waits) {
+    input_.on_redraw({&RunConsole::redraw_hook, this});
+    system_.enter_key_mode();
+  }
 }
 
 void RunConsole::write(std::string_view text) {
@@ -40,13 +43,13 @@ void RunConsole::write(std::string_view text) {
 // longer shown twice, and the line starting a row as the screen expects. The
 // lines after it, until the next write(), may then go there without asking.
 char* RunConsole::line_room(std::size_t n) {
-  line_in_place_ = lines_in_place_ && screen_.at_line_start() && n <= OutputBuffer::kCapacity;
-  line_space_ = line_in_place_ && answers_at_once_ ? &out_.line_space() : nullptr;
-  return line_in_place_ ? out_.room(n) : Console::line_room(n);
+  room_in_out_ = lines_straight_to_out_ && screen_.at_line_start() && n <= OutputBuffer::kCapacity;
+  line_space_ = room_in_out_ && answers_at_once_ ? &out_.line_space() : nullptr;
+  return room_in_out_ ? out_.room(n) : Console::line_room(n);
 }
 
 void RunConsole::put_line(std::size_t n) {
-  if (line_in_place_) {
+  if (room_in_out_) {
     out_.commit(n);
   } else {
     Console::put_line(n);
@@ -55,7 +58,7 @@ void RunConsole::put_line(std::size_t n) {
 
 void RunConsole::end_entry() {
   screens_.end_entry();
-  lines_in_place_ = !copy_;
+  lines_straight_to_out_ = !copy_;
 }
 
 unsigned RunConsole::lines_fetched() const {
@@ -82,18 +85,9 @@ ReadResult RunConsole::read_number(std::int32_t& value) {
   return r;
 }
 
-bool RunConsole::next_key(TypedKey& key) {
+KeyPress RunConsole::next_key() {
   out_.flush();
-  for (;;) {
-    key_ = keys_.next_key();
-    if (key_.ended) return false;
-    const int code = system_.entry_code(key_.codes[0]);
-    if (code == ConsoleSystem::kHeldKey) continue;
-    key.code = code;
-    // A code the system put in the key's place comes without the key's bytes.
-    key.bytes = code == key_.codes[0] ? key_.bytes : std::string_view();
-    return true;
-  }
+  return keys_.next_key();
 }
 
 void RunConsole::show(std::string_view echo) {
@@ -115,8 +109,12 @@ void RunConsole::delay(int ms) {
   system_.tone(options_.quiet ? 0 : tone_hz_, ms);
 }
 
-void RunConsole::repaint() {
+void RunConsole::redraw() {
   if (!copy_) return;
+  int rows = copy_->terminal_rows();
+  int columns = copy_->terminal_columns();
+  const auto window_size = system_.parts().window_size;
+  if (window_size != nullptr && window_size(rows, columns)) screen_.resize(rows, columns);
   screen_.repaint();
   out_.flush();
 }

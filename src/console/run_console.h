@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ struct SystemParts {
   OutputSink* entry_terminal = nullptr;
   InputSource* standard_input = nullptr;
   SystemKeyboard* keyboard = nullptr;
+  // The terminal's size now, asked at each redraw; null, or false, where the
+  // system cannot tell (the size stays as it was).
+  bool (*window_size)(int& rows, int& columns) = nullptr;
 };
 
 // What one system supplies to the console of a run.
@@ -74,21 +78,21 @@ class ConsoleSystem {
 
   // Only where reports wait: keys typed from now on wait unseen for the read
   // or the report that takes them. What the system notices while it waits (a
-  // resize, the return from the background) it hands to console.
-  virtual void enter_key_mode(RunConsole& console) = 0;
+  // resize, the return from the background) its keyboard and standard input
+  // hand back as a redraw (redraw.h).
+  virtual void enter_key_mode() = 0;
   // The click: a tone of hz for ms milliseconds; hz 0: silence that long.
   virtual void tone(int hz, int ms) = 0;
-  virtual std::uint32_t clock_seconds() = 0;
+  // The clock in seconds; the C library's on every system.
+  virtual std::uint32_t clock_seconds() { return static_cast<std::uint32_t>(std::time(nullptr)); }
   // UTF-8 text in the terminal's charset, in converted if it needs room;
-  // only asked where the charset is not UTF-8.
+  // only asked where the charset is not UTF-8 (StreamFacts::utf8). Only a
+  // POSIX terminal has another (the locale's: ISO-8859-9, IBM857, CP1254);
+  // the Windows console takes UTF-16 and the page UTF-8, so they keep this.
   virtual std::string_view in_charset(std::string_view utf8, std::string& converted) {
     (void)converted;
     return utf8;
   }
-  // The code the entry's line editor gets for a key's first code: the code
-  // itself, or kHeldKey for a key whose meaning the next key decides.
-  static constexpr int kHeldKey = -1;
-  virtual int entry_code(int code) { return code; }
   // Leaves the terminal as it was found and ends the program.
   [[noreturn]] virtual void end(int status) = 0;
 
@@ -117,16 +121,16 @@ class RunConsole final : public Console, private LineTerminal {
   void end_entry() override;
   [[noreturn]] void exit(int status) override;
 
-  // For the system's waits: the copy of the screen (null where output is no
-  // terminal), and the screen drawn again from it.
-  ScreenCopy* screen_copy() { return copy_ ? &*copy_ : nullptr; }
-  void repaint();
-
  private:
+  // The screen drawn again from its copy at the terminal's size now: what
+  // the waits' redraws come to (redraw.h).
+  void redraw();
+  static void redraw_hook(void* self) { static_cast<RunConsole*>(self)->redraw(); }
+
   unsigned lines_fetched() const;
 
   // The typed lines of the entry.
-  bool next_key(TypedKey& key) override;
+  KeyPress next_key() override;
   void show(std::string_view echo) override;
   int cursor_column() const override { return screen_.column(); }
   int columns() const override { return screen_.columns(); }
@@ -144,12 +148,13 @@ class RunConsole final : public Console, private LineTerminal {
   EditedLineSource typed_;
   NumberReader numbers_;
   KeyReader keys_;
-  KeyPress key_;  // the key whose bytes the line editor is looking at
   int tone_hz_ = 0;
-  bool lines_in_place_ = false;  // the entry is over and out_ has no screen copy
-  bool line_in_place_ = false;   // the line of line_room() stands in out_
-  InputSource& input_;           // standard input, read as it comes
-  std::string converted_;        // a text in the terminal's charset
+  // Report lines may be formed straight in out_: the entry is over and out_
+  // has no screen copy to keep.
+  bool lines_straight_to_out_ = false;
+  bool room_in_out_ = false;  // the room line_room() last gave stands in out_
+  InputSource& input_;        // standard input, read as it comes
+  std::string converted_;     // a text in the terminal's charset
 };
 
 }  // namespace velundra

@@ -7,35 +7,68 @@
 
 namespace velundra {
 
+int Screen::column() const {
+  if (copy_ == nullptr) return 1;
+  if (!terminal_) return copy_->terminal_column();
+  return copy_->wrap_pending() ? ScreenCopy::kColumns + 1 : copy_->column();
+}
+
+int Screen::columns() const {
+  if (copy_ == nullptr || terminal_) return kColumns;
+  const int width = copy_->terminal_columns();
+  return width < kColumns ? width : kColumns;
+}
+
 void Screen::clrscr() {
-  // ED 2 (erase the whole display), then CUP (cursor home). No alternate
-  // screen: what the run printed stays in the terminal's scrollback.
-  if (terminal_) out_.append(ecma48::kClearAndHome);
-  if (terminal_ && copy_ != nullptr) copy_->clear();
+  if (!terminal_) return;
+  if (copy_ == nullptr) {
+    // ED 2 (erase the whole display), then CUP (cursor home). No alternate
+    // screen: what the run printed stays in the terminal's scrollback.
+    out_.append(ecma48::kClearAndHome);
+    return;
+  }
+  shown_.clear();
+  copy_->clear(shown_);
+  out_.append(shown_);
 }
 
 void Screen::gotoxy(int column, int row) {
   if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
-  if (terminal_) {
+  if (!terminal_) {
+    if (column == 1 && !at_line_start_) write("\n");
+  } else if (copy_ == nullptr) {
     Line<16> cup;
     ecma48::cursor_position(cup, row, column);
     out_.append(cup.view());
-    if (copy_ != nullptr) copy_->move(column, row);
-  } else if (column == 1 && !at_line_start_) {
-    write("\n");
+  } else {
+    shown_.clear();
+    copy_->move(column, row, shown_);
+    out_.append(shown_);
   }
 }
 
 void Screen::delline() {
   if (!terminal_) return;
-  out_.append(ecma48::kDeleteLine);  // the rows below move up
-  if (copy_ != nullptr) copy_->delete_line();
+  if (copy_ == nullptr) {
+    out_.append(ecma48::kDeleteLine);  // the rows below move up
+    return;
+  }
+  shown_.clear();
+  copy_->delete_line(shown_);
+  out_.append(shown_);
 }
 
 void Screen::write(std::string_view bytes) {
   if (bytes.empty()) return;
-  out_.append(bytes);
-  if (copy_ != nullptr) copy_->put(bytes);
+  if (copy_ == nullptr) {
+    out_.append(bytes);
+  } else {
+    shown_.clear();
+    copy_->put(bytes, shown_);
+    // Without control sequences the terminal gets the bytes as they are; the
+    // copy only follows the cursor's column.
+    out_.append(terminal_ ? std::string_view(shown_) : bytes);
+  }
   at_line_start_ = bytes.back() == '\n';
 }
 
@@ -56,6 +89,10 @@ void Screen::show_answer(std::string_view taken, bool echoed, bool enter_shown) 
 
 void Screen::repaint() {
   if (terminal_ && copy_ != nullptr) out_.append(copy_->draw());
+}
+
+void Screen::resize(int rows, int columns) {
+  if (copy_ != nullptr) copy_->resize(rows, columns);
 }
 
 }  // namespace velundra

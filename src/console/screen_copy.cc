@@ -9,218 +9,564 @@ namespace velundra {
 
 namespace {
 
-// A control sequence at the start of bytes, which begin with ESC: ESC [,
-// parameter bytes, intermediate bytes, a final byte.
-struct Sequence {
-  std::size_t length = 1;  // an ESC that begins none: itself alone
-  bool plain = false;      // CSI, one number or none, no intermediates, whole
-  int number = 0;
-  char final_byte = 0;
-};
+// The cells of a row up to its last that is not blank.
+template <typename Row>
+int extent(const Row& row) {
+  int n = static_cast<int>(row.size());
+  while (n > 0 && row[static_cast<std::size_t>(n - 1)].blank()) --n;
+  return n;
+}
 
-bool in_range(char c, char low, char high) { return c >= low && c <= high; }
-
-Sequence read_sequence(std::string_view bytes) {
-  Sequence seq;
-  if (bytes.size() < 2 || bytes[1] != '[') return seq;
-  std::size_t i = 2;
-  bool digits_only = true;
-  for (; i < bytes.size() && in_range(bytes[i], 0x30, 0x3F); ++i) {
-    digits_only = digits_only && in_range(bytes[i], '0', '9');
-    if (digits_only && seq.number < 10000) seq.number = seq.number * 10 + (bytes[i] - '0');
-  }
-  const std::size_t parameters_end = i;
-  while (i < bytes.size() && in_range(bytes[i], 0x20, 0x2F)) ++i;
-  seq.length = i == bytes.size() ? i : i + 1;  // cut off at the end: taken whole
-  if (i == bytes.size()) return seq;
-  seq.final_byte = bytes[i];
-  seq.plain = digits_only && i == parameters_end;
-  return seq;
+void cursor_position(std::string& out, int row, int column) {
+  Line<24> cup;
+  ecma48::cursor_position(cup, row, column);
+  out += cup.view();
 }
 
 }  // namespace
 
 ScreenCopy::ScreenCopy(int rows, int columns, bool utf8)
-    : rows_(rows > 0 ? rows : 1),
-      columns_(columns > 0 ? columns : 1),
-      stride_(columns_),
-      utf8_(utf8),
-      cells_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_)) {}
+    : utf8_(utf8),
+      height_(rows > 0 ? rows : 1),
+      width_(columns > 0 ? columns : 1),
+      rows_(kRows),
+      shown_(height_, width_, utf8) {}
 
-void ScreenCopy::blank_row(int row) {
-  for (int c = 0; c < stride_; ++c) at(row, c) = Cell{};
+// ---- Where the cells of a row land on the terminal ----
+
+// A wide character's left half: the cell after it is the right half.
+bool ScreenCopy::wide_pair(const Row& row, int cell) {
+  const auto c = static_cast<std::size_t>(cell);
+  return row[c].length != 0 && c + 1 < row.size() && row[c + 1].length == 0;
 }
 
-void ScreenCopy::clear() {
-  for (int r = 0; r < rows_; ++r) blank_row(r);
-  row_ = column_ = 0;
-  wrap_pending_ = false;
+int ScreenCopy::width_at(const Row& row, int cell) const {
+  const int width = wide_pair(row, cell) ? 2 : 1;
+  return width < width_ ? width : width_;
 }
 
-void ScreenCopy::move(int column, int row) {
-  column_ = column < 1 ? 0 : column > columns_ ? columns_ - 1 : column - 1;
-  row_ = row < 1 ? 0 : row > rows_ ? rows_ - 1 : row - 1;
-  wrap_pending_ = false;
-}
-
-void ScreenCopy::delete_line() {
-  for (int r = row_; r + 1 < rows_; ++r) {
-    for (int c = 0; c < stride_; ++c) at(r, c) = at(r + 1, c);
+// Where a character of that width goes from place p, as the terminal wraps:
+// to the next row's start where it does not fit after p on its row.
+void ScreenCopy::wrap_for(Place& p, int width) const {
+  if (p.column > 0 && p.column + width > width_) {
+    ++p.segment;
+    p.column = 0;
   }
-  blank_row(rows_ - 1);
-  wrap_pending_ = false;
 }
 
-void ScreenCopy::line_feed() {
-  if (row_ + 1 < rows_) {
+// The place after the first `cells` cells, as the terminal's wrap leaves it.
+ScreenCopy::Place ScreenCopy::after(const Row& row, int cells) const {
+  if (width_ >= kColumns) return {0, cells};  // every row fits on one
+  Place p;
+  for (int c = 0; c < cells; c += wide_pair(row, c) ? 2 : 1) {
+    const int width = width_at(row, c);
+    wrap_for(p, width);
+    p.column += width;
+  }
+  return p;
+}
+
+ScreenCopy::Place ScreenCopy::place_of(const Row& row, int cell) const {
+  Place p = after(row, cell);
+  wrap_for(p, width_at(row, cell));
+  return p;
+}
+
+ScreenCopy::Place ScreenCopy::cursor_place() const {
+  return after(rows_[static_cast<std::size_t>(index())], pending_ ? kColumns : column_);
+}
+
+int ScreenCopy::segments(int i) const {
+  if (width_ >= kColumns) return 1;
+  const Row& row = rows_[static_cast<std::size_t>(i)];
+  const int n = extent(row);
+  int k = n == 0 ? 1 : after(row, n).segment + 1;
+  if (i == index()) {
+    const int at_cursor = cursor_place().segment + 1;
+    if (at_cursor > k) k = at_cursor;
+  }
+  return k;
+}
+
+int ScreenCopy::start(int i) const {
+  if (width_ >= kColumns) return i;
+  int s = 0;
+  for (int j = 0; j < i; ++j) s += segments(j);
+  return s;
+}
+
+int ScreenCopy::terminal_column() const { return cursor_place().column + 1; }
+
+int ScreenCopy::terminal_row() const { return start(index()) + cursor_place().segment - top_ + 1; }
+
+// ---- The program's own screen ----
+
+void ScreenCopy::logical_line_feed() {
+  if (row_ + 1 < kRows) {
     ++row_;
     return;
   }
-  // The last row: everything scrolls up one row.
-  for (int r = 0; r + 1 < rows_; ++r) {
-    for (int c = 0; c < stride_; ++c) at(r, c) = at(r + 1, c);
-  }
-  blank_row(rows_ - 1);
+  // The last row: the screen scrolls up one row; the top row is kept while
+  // the terminal shows it.
+  rows_.emplace_back();
 }
 
-void ScreenCopy::resize(int rows, int columns) {
-  rows = rows > 0 ? rows : 1;
-  columns = columns > 0 ? columns : 1;
-  const int stride = columns > stride_ ? columns : stride_;
-  const int dropped = row_ >= rows ? row_ - rows + 1 : 0;
-  std::vector<Cell> cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(stride));
-  for (int r = 0; r < rows && r + dropped < rows_; ++r) {
-    for (int c = 0; c < stride_; ++c)
-      cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(stride) +
-            static_cast<std::size_t>(c)] = at(r + dropped, c);
-  }
-  cells_.swap(cells);
-  rows_ = rows;
-  columns_ = columns;
-  stride_ = stride;
-  row_ -= dropped;
-  if (column_ >= columns_) {
-    column_ = columns_ - 1;
-    wrap_pending_ = false;
-  }
-}
-
-void ScreenCopy::split_wide_at(int column) {
+void ScreenCopy::set_cell(int cell, std::string_view bytes, int width) {
+  Row& row = rows_[static_cast<std::size_t>(index())];
   // A wide character loses both halves when either is written over.
-  if (column < 0 || column >= columns_) return;
-  if (at(row_, column).length == 0 && column > 0) at(row_, column - 1) = Cell{};
-  if (column + 1 < columns_ && at(row_, column + 1).length == 0) at(row_, column + 1) = Cell{};
-  at(row_, column) = Cell{};
+  const auto split = [&row](int c) {
+    const auto k = static_cast<std::size_t>(c);
+    if (row[k].length == 0 && k > 0) row[k - 1] = Cell{};
+    if (k + 1 < row.size() && row[k + 1].length == 0) row[k + 1] = Cell{};
+    row[k] = Cell{};
+  };
+  split(cell);
+  if (width == 2 && cell + 1 < kColumns) {
+    split(cell + 1);
+    row[static_cast<std::size_t>(cell) + 1].length = 0;
+  }
+  Cell& c = row[static_cast<std::size_t>(cell)];
+  c.length = static_cast<unsigned char>(bytes.size() < 4 ? bytes.size() : 4);
+  for (std::size_t k = 0; k < c.length; ++k) c.bytes[k] = bytes[k];
 }
 
-void ScreenCopy::put_char(std::string_view bytes) {
-  const int width = character_width(bytes, utf8_);
-  if (width == 0) return;  // a mark on the character before: no cell of its own
-  if (wrap_pending_ || (width == 2 && column_ + 1 >= columns_ && columns_ > 1)) {
+// ---- The terminal ----
+
+// To a place the terminal can reach without a pending wrap: a cursor
+// position on its rows, or line feeds from its last row for a place below
+// it, which scroll the rows above away as the terminal does. A place above
+// its first row only a drawing again can show.
+void ScreenCopy::go_to(int view_row, int column, std::string& out) {
+  if (lost_) return;
+  if (view_row < 0) {
+    lost_ = true;
+    return;
+  }
+  if (view_row >= height_) {
+    if (shown_.row() != height_) {
+      cursor_position(out, height_, 1);
+      shown_.move(1, height_);
+    }
+    const long before = shown_.scrolled();
+    for (int n = view_row - height_ + 1; n > 0; --n) {
+      out += '\n';
+      shown_.line_feed();
+    }
+    top_ += static_cast<int>(shown_.scrolled() - before);
+    if (column == 0) return;
+    view_row = height_ - 1;
+  }
+  cursor_position(out, view_row + 1, column + 1);
+  shown_.move(column + 1, view_row + 1);
+}
+
+// The terminal's cursor to where the copy's stands. Where that is after a
+// row's last column, the character before it is written again, which leaves
+// the wrap pending there as it was.
+void ScreenCopy::place_cursor(std::string& out, bool always) {
+  if (lost_) return;
+  const Row& row = rows_[static_cast<std::size_t>(index())];
+  const Place q = cursor_place();
+  const int view_row = start(index()) + q.segment - top_;
+  if (q.column < width_) {
+    if (always || shown_.row() != view_row + 1 || shown_.column() != q.column + 1 ||
+        shown_.wrap_pending())
+      go_to(view_row, q.column, out);
+    return;
+  }
+  if (!always && shown_.wrap_pending() && shown_.row() == view_row + 1) return;
+  int cell = (pending_ ? kColumns : column_) - 1;
+  if (cell > 0 && row[static_cast<std::size_t>(cell)].length == 0) --cell;
+  const Cell& c = row[static_cast<std::size_t>(cell)];
+  const Place p = place_of(row, cell);
+  go_to(start(index()) + p.segment - top_, p.column, out);
+  if (lost_) return;
+  const std::string_view bytes =
+      c.length == 0 ? std::string_view(" ") : std::string_view(c.bytes, c.length);
+  out += bytes;
+  shown_.write(bytes, c.length == 0 ? 1 : width_at(row, cell));
+}
+
+void ScreenCopy::drop_history() {
+  while (rows_.size() > static_cast<std::size_t>(kRows)) {
+    const int k = segments(0);
+    if (k > top_) break;
+    top_ -= k;
+    rows_.erase(rows_.begin());
+  }
+}
+
+// Calls shown(view_row, column, cell, width) for each cell of the rows, in
+// their order, that lands on the terminal's rows.
+template <typename Shown>
+void ScreenCopy::each_shown_cell(Shown&& shown) const {
+  int first = 0;  // the terminal row of the row's first, from the copy's first
+  for (int i = 0; i < static_cast<int>(rows_.size()) && first - top_ < height_; ++i) {
+    const Row& row = rows_[static_cast<std::size_t>(i)];
+    const int n = extent(row);
+    Place p;
+    for (int c = 0; c < n; c += wide_pair(row, c) ? 2 : 1) {
+      const int width = width_at(row, c);
+      wrap_for(p, width);
+      const int v = first + p.segment - top_;
+      if (v >= 0 && v < height_) shown(v, p.column, row[static_cast<std::size_t>(c)], width);
+      p.column += width;
+    }
+    first += segments(i);
+  }
+}
+
+void ScreenCopy::render(std::vector<Cell>& cells) const {
+  cells.assign(static_cast<std::size_t>(height_) * static_cast<std::size_t>(width_), Cell{});
+  each_shown_cell([&](int v, int column, const Cell& cell, int width) {
+    if (cell.length == 0) return;  // a right half left alone shows blank
+    const std::size_t at = static_cast<std::size_t>(v) * static_cast<std::size_t>(width_) +
+                           static_cast<std::size_t>(column);
+    cells[at] = cell;
+    if (width == 2) cells[at + 1].length = 0;
+  });
+}
+
+// After each operation: what the terminal shows must be the copy at its
+// size, or it is drawn again; then the cursor goes where the copy's stands.
+void ScreenCopy::finish(std::string& out) {
+  drop_history();
+  if (!lost_) {
+    std::vector<Cell> want;
+    render(want);
+    for (int r = 0; r < height_ && !lost_; ++r)
+      for (int c = 0; c < width_; ++c)
+        if (!(shown_.at(r, c) ==
+              want[static_cast<std::size_t>(r) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(c)])) {
+          lost_ = true;
+          break;
+        }
+  }
+  place_cursor(out);
+  if (lost_) out += draw();
+}
+
+// ---- The operations ----
+
+void ScreenCopy::clear(std::string& out) {
+  rows_.assign(static_cast<std::size_t>(kRows), Row{});
+  row_ = column_ = 0;
+  pending_ = false;
+  top_ = 0;
+  // ED 2 (erase the whole display), then CUP (cursor home).
+  out += ecma48::kClearAndHome;
+  shown_.clear();
+  shown_.move(1, 1);
+  lost_ = false;
+  finish(out);
+}
+
+void ScreenCopy::move(int column, int row, std::string& out) {
+  column_ = column < 1 ? 0 : column > kColumns ? kColumns - 1 : column - 1;
+  row_ = row < 1 ? 0 : row > kRows ? kRows - 1 : row - 1;
+  pending_ = false;
+  if (!lost_) {
+    // The position itself where the terminal takes it to the same place.
+    const Place q = cursor_place();
+    const int view_row = start(index()) + q.segment - top_;
+    const int r = row < height_ ? row - 1 : height_ - 1;
+    const int c = column < width_ ? column - 1 : width_ - 1;
+    if (q.column < width_ && view_row == r && q.column == c) {
+      cursor_position(out, row, column);
+      shown_.move(column, row);
+    }
+  }
+  finish(out);
+}
+
+void ScreenCopy::delete_line(std::string& out) {
+  const int i = index();
+  const int k = segments(i);
+  const int first = start(i) - top_;
+  rows_.erase(rows_.begin() + i);
+  rows_.emplace_back();
+  pending_ = false;
+  if (!lost_ && first < height_) {
+    if (first < 0) {
+      lost_ = true;
+    } else {
+      // DL takes the terminal's row of the cursor: every row the deleted
+      // one took goes.
+      if (shown_.row() != first + 1) go_to(first, shown_.column() - 1, out);
+      for (int n = 0; n < k && n < height_ - first; ++n) {
+        out += ecma48::kDeleteLine;
+        shown_.delete_lines(1);
+      }
+      // Whether DL also moves the cursor to column 1 differs between
+      // terminals: say where it is.
+      if (!lost_ && shown_.column() != 1) go_to(first, shown_.column() - 1, out);
+    }
+  }
+  finish(out);
+}
+
+void ScreenCopy::blank_wide_at(int cell, std::string& out) {
+  Row& row = rows_[static_cast<std::size_t>(index())];
+  if (row[static_cast<std::size_t>(cell)].length == 0 && cell > 0) --cell;
+  if (!wide_pair(row, cell)) return;
+  if (!lost_) {
+    const Place p = place_of(row, cell);
+    go_to(start(index()) + p.segment - top_, p.column, out);
+    if (!lost_) {
+      out += "  ";
+      const long before = shown_.scrolled();
+      shown_.write(" ", 1);
+      shown_.write(" ", 1);
+      top_ += static_cast<int>(shown_.scrolled() - before);
+    }
+  }
+  row[static_cast<std::size_t>(cell)] = Cell{};
+  row[static_cast<std::size_t>(cell) + 1] = Cell{};
+}
+
+void ScreenCopy::put_char(std::string_view bytes, int width, std::string& out) {
+  // A full row continues on the next, and a wide character that finds only
+  // the last column left goes there whole.
+  if (pending_ || (width == 2 && column_ + 1 >= kColumns)) {
     column_ = 0;
-    line_feed();
-    wrap_pending_ = false;
+    pending_ = false;
+    logical_line_feed();
   }
-  split_wide_at(column_);
-  if (width == 2 && column_ + 1 < columns_) {
-    split_wide_at(column_ + 1);
-    at(row_, column_ + 1).length = 0;
+  // A character written over half of a wide one: terminals differ on what
+  // becomes of the other half, so the wide one is blanked first. (A blank
+  // over either half leaves both blank everywhere.)
+  if (bytes != " ") {
+    blank_wide_at(column_, out);
+    if (width == 2 && column_ + 1 < kColumns) blank_wide_at(column_ + 1, out);
   }
-  Cell& cell = at(row_, column_);
-  cell.length = static_cast<unsigned char>(bytes.size() < 4 ? bytes.size() : 4);
-  for (std::size_t k = 0; k < cell.length; ++k) cell.bytes[k] = bytes[k];
+  set_cell(column_, bytes, width);
+  const Row& row = rows_[static_cast<std::size_t>(index())];
+  if (!lost_) {
+    const Place p = place_of(row, column_);
+    const int view_row = start(index()) + p.segment - top_;
+    const int shown_width = width < width_ ? width : width_;
+    // Where the terminal puts it by itself.
+    int r = shown_.row() - 1;
+    int c = shown_.column() - 1;
+    if (shown_.wrap_pending() || (shown_width == 2 && c + 1 >= width_)) {
+      ++r;
+      c = 0;
+    }
+    if (r != view_row || c != p.column) go_to(view_row, p.column, out);
+    if (!lost_) {
+      out += bytes;
+      const long before = shown_.scrolled();
+      shown_.write(bytes, shown_width);
+      top_ += static_cast<int>(shown_.scrolled() - before);
+    }
+  }
   column_ += width;
-  if (column_ >= columns_) {
-    column_ = columns_ - 1;
-    wrap_pending_ = true;
+  if (column_ >= kColumns) {
+    column_ = kColumns - 1;
+    pending_ = true;
   }
 }
 
-std::size_t ScreenCopy::control_sequence(std::string_view bytes) {
-  const Sequence seq = read_sequence(bytes);
-  if (!seq.plain) return seq.length;
-  const int count = seq.number == 0 ? 1 : seq.number;
+void ScreenCopy::line_break(std::string& out) {
+  column_ = 0;
+  pending_ = false;
+  logical_line_feed();
+  const int view_row = start(index()) - top_;
+  if (!lost_ && view_row == shown_.row() && view_row <= height_) {
+    out += '\n';
+    const long before = shown_.scrolled();
+    shown_.line_feed();
+    top_ += static_cast<int>(shown_.scrolled() - before);
+  } else {
+    go_to(view_row, 0, out);
+  }
+}
+
+void ScreenCopy::carriage_return(std::string& out) {
+  column_ = 0;
+  pending_ = false;
+  const int view_row = start(index()) - top_;
+  if (!lost_ && view_row == shown_.row() - 1) {
+    out += '\r';
+    shown_.carriage_return();
+  } else {
+    go_to(view_row, 0, out);
+  }
+}
+
+void ScreenCopy::backspace(std::string& out) {
+  if (column_ > 0 && !pending_) --column_;
+  pending_ = false;
+  const Place q = cursor_place();
+  const int view_row = start(index()) + q.segment - top_;
+  // BS only where every terminal takes it the same way: within a row, with
+  // no wrap pending.
+  const int back = shown_.column() > 1 ? shown_.column() - 2 : 0;
+  if (!lost_ && !shown_.wrap_pending() && q.column < width_ && view_row == shown_.row() - 1 &&
+      q.column == back) {
+    out += '\b';
+    shown_.backspace();
+  } else {
+    place_cursor(out);
+  }
+}
+
+void ScreenCopy::cursor_control(const ControlSequence& seq, std::string_view original,
+                                std::string& out) {
+  const int n = seq.numbers[0] == 0 ? 1 : seq.numbers[0];
+  // Where the terminal takes the cursor by itself.
+  int r = shown_.row() - 1;
+  int c = shown_.column() - 1;
   if (seq.final_byte == ecma48::kCursorUp) {
-    row_ = row_ > count ? row_ - count : 0;
-    wrap_pending_ = false;
-  } else if (seq.final_byte == ecma48::kCursorColumn) {
-    column_ = count < columns_ ? count - 1 : columns_ - 1;
-    wrap_pending_ = false;
-  } else if (seq.final_byte == ecma48::kEraseInLine && seq.number == 0) {  // to the row's end
-    split_wide_at(column_);
-    for (int c = column_; c < stride_; ++c)
-      at(row_, c) = Cell{};  // what a narrower window hides too
-    wrap_pending_ = false;
+    row_ = row_ > n ? row_ - n : 0;
+    r = r > n ? r - n : 0;
+  } else {
+    column_ = n < kColumns ? n - 1 : kColumns - 1;
+    c = n < width_ ? n - 1 : width_ - 1;
+  }
+  pending_ = false;
+  const Place q = cursor_place();
+  const int view_row = start(index()) + q.segment - top_;
+  if (!lost_ && q.column < width_ && view_row == r && q.column == c) {
+    out += original;
+    shown_.put(original);
+  } else {
+    place_cursor(out);
+  }
+}
+
+void ScreenCopy::erase_to_end(std::string_view original, std::string& out) {
+  Row& row = rows_[static_cast<std::size_t>(index())];
+  if (column_ > 0 && row[static_cast<std::size_t>(column_)].length == 0)
+    row[static_cast<std::size_t>(column_ - 1)] = Cell{};
+  for (int c = column_; c < kColumns; ++c) row[static_cast<std::size_t>(c)] = Cell{};
+  pending_ = false;
+  // From where the cell at the cursor would be drawn.
+  const Place p = place_of(row, column_);
+  const int view_row = start(index()) + p.segment - top_;
+  if (!lost_ &&
+      (shown_.row() != view_row + 1 || shown_.column() != p.column + 1 || shown_.wrap_pending()))
+    go_to(view_row, p.column, out);
+  if (!lost_) {
+    out += original;
+    shown_.erase_to_end();
+  }
+}
+
+std::size_t ScreenCopy::put_sequence(std::string_view bytes, std::string& out) {
+  const ControlSequence seq = read_control_sequence(bytes);
+  const std::string_view original = bytes.substr(0, seq.length);
+  if (seq.plain &&
+      (seq.final_byte == ecma48::kCursorUp || seq.final_byte == ecma48::kCursorColumn)) {
+    cursor_control(seq, original, out);
+  } else if (seq.plain && seq.final_byte == ecma48::kEraseInLine && seq.numbers[0] == 0) {
+    erase_to_end(original, out);
+  } else if (!lost_) {
+    out += original;  // takes no place
   }
   return seq.length;
 }
 
-void ScreenCopy::put(std::string_view bytes) {
+std::size_t ScreenCopy::put_text(std::string_view bytes, std::string& out) {
+  const auto b = static_cast<unsigned char>(bytes[0]);
+  std::size_t length = utf8_ ? utf8_length(b) : 1;
+  if (length == 0) length = 1;  // a stray byte takes a place of its own
+  std::size_t have = 1;
+  while (have < length && have < bytes.size() &&
+         utf8_continues(static_cast<unsigned char>(bytes[have])))
+    ++have;
+  const std::string_view character = bytes.substr(0, have);
+  const int width = character_width(character, utf8_);
+  if (width > 0) {
+    put_char(character, width, out);
+  } else if (!lost_) {
+    out += character;  // a mark on the character before: no cell of its own
+  }
+  return have;
+}
+
+void ScreenCopy::put(std::string_view bytes, std::string& out) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b == '\n') {  // the terminal's output processing adds the carriage return
-      column_ = 0;
-      wrap_pending_ = false;
-      line_feed();
+      line_break(out);
       ++i;
     } else if (b == '\r') {
-      column_ = 0;
-      wrap_pending_ = false;
+      carriage_return(out);
       ++i;
     } else if (b == '\b') {
-      if (column_ > 0 && !wrap_pending_) --column_;
-      wrap_pending_ = false;
+      backspace(out);
       ++i;
     } else if (b == ecma48::kEsc) {
-      i += control_sequence(bytes.substr(i));
+      i += put_sequence(bytes.substr(i), out);
     } else if (b < 0x20 || b == 0x7F) {
-      ++i;  // no other control character takes a place on the screen
+      ++i;  // no other control character is sent: none takes a place here
     } else {
-      std::size_t n = utf8_ ? utf8_length(b) : 1;
-      if (n == 0) n = 1;  // a stray byte takes a place of its own
-      std::size_t have = 1;
-      while (have < n && i + have < bytes.size() &&
-             utf8_continues(static_cast<unsigned char>(bytes[i + have])))
-        ++have;
-      put_char(bytes.substr(i, have));
-      i += have;
+      i += put_text(bytes.substr(i), out);
     }
   }
+  finish(out);
+}
+
+void ScreenCopy::resize(int rows, int columns) {
+  height_ = rows > 0 ? rows : 1;
+  width_ = columns > 0 ? columns : 1;
+  shown_ = TerminalGrid(height_, width_, utf8_);
+  lost_ = true;
+}
+
+std::string ScreenCopy::draw() {
+  // The rows from the cursor's up, as many as the terminal holds.
+  const int cursor_row = start(index()) + cursor_place().segment;
+  top_ = cursor_row < height_ ? 0 : cursor_row - height_ + 1;
+  drop_history();
+  // ED 2 and CUP home, then each terminal row that holds something at its
+  // CUP, then the cursor.
+  std::string s(ecma48::kClearAndHome);
+  int last_row = -1;
+  each_shown_cell([&](int v, int, const Cell& cell, int) {
+    if (v != last_row) {  // a row's text starts at column 1
+      last_row = v;
+      cursor_position(s, v + 1, 1);
+    }
+    s.append(cell.length == 0 ? std::string_view(" ") : std::string_view(cell.bytes, cell.length));
+  });
+  shown_ = TerminalGrid(height_, width_, utf8_);
+  shown_.put(s);
+  lost_ = false;
+  place_cursor(s, true);
+  return s;
 }
 
 std::string ScreenCopy::text(int row) const {
   std::string s;
-  if (row < 1 || row > rows_) return s;
-  int last = columns_ - 1;
-  // A wide character whose right half a narrower window cuts off is not shown.
-  if (last + 1 < stride_ && at(row - 1, last + 1).length == 0) --last;
-  while (last >= 0 && at(row - 1, last).length == 1 && at(row - 1, last).bytes[0] == ' ') --last;
-  for (int c = 0; c <= last; ++c) s.append(at(row - 1, c).bytes, at(row - 1, c).length);
+  if (row < 1 || row > kRows) return s;
+  const Row& r =
+      rows_[rows_.size() - static_cast<std::size_t>(kRows) + static_cast<std::size_t>(row - 1)];
+  const int n = extent(r);
+  for (int c = 0; c < n; ++c)
+    s.append(r[static_cast<std::size_t>(c)].bytes, r[static_cast<std::size_t>(c)].length);
   return s;
 }
 
-std::string ScreenCopy::draw() const {
-  // ED 2 and CUP home, then each row that holds something at its CUP, then
-  // CUP to where the cursor was.
-  std::string s(ecma48::kClearAndHome);
-  for (int r = 1; r <= rows_; ++r) {
-    const std::string row = text(r);
-    if (row.empty()) continue;
-    Line<24> cup;
-    ecma48::cursor_position(cup, r, 1);
-    s += cup.view();
-    s += row;
+std::vector<std::string> ScreenCopy::shown() const {
+  std::vector<Cell> cells;
+  render(cells);
+  std::vector<std::string> rows;
+  for (int r = 0; r < height_; ++r) {
+    std::string s;
+    int last = width_ - 1;
+    const auto at = [&](int c) -> const Cell& {
+      return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(c)];
+    };
+    while (last >= 0 && at(last).blank()) --last;
+    for (int c = 0; c <= last; ++c) s.append(at(c).bytes, at(c).length);
+    rows.push_back(s);
   }
-  // A pending wrap is no place a CUP can reach: the row's last character
-  // is written again from its own column, which leaves the wrap pending.
-  int last = column_;
-  if (wrap_pending_ && last > 0 && at(row_, last).length == 0) --last;
-  Line<24> cup;
-  ecma48::cursor_position(cup, row(), last + 1);
-  s += cup.view();
-  if (wrap_pending_) s.append(at(row_, last).bytes, at(row_, last).length);
-  return s;
+  return rows;
 }
 
 }  // namespace velundra

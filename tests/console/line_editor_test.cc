@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "console/number_reader.h"
-#include "console/screen_copy.h"
+#include "console/terminal_grid.h"
 #include "console/typed_line.h"
+#include "shared/pc_keys.h"
 #include "support/param_name.h"
 
 namespace velundra {
@@ -20,6 +21,14 @@ using testing::LineCase;
 using testing::lines_of;
 using testing::plain_keys;
 using testing::TypedKeys;
+
+// The Windows console's editing keys: Ctrl-Z ends the input only with the
+// Enter after it.
+constexpr EditKeys kWindowsKeys{.erase = kKeyBackspace,
+                                .kill = kKeyEsc,
+                                .werase = 0x17,
+                                .eof = kKeyCtrlZ,
+                                .eof_needs_enter = true};
 
 // Lines typed as plain keys, as every keyboard hands them over.
 const LineCase kCases[] = {
@@ -167,7 +176,34 @@ const LineCase kCases[] = {
      {"<end>"},
      ""},
     {"end of input within a line is ignored", "5\x04\r\x04", {"5\n", "<end>"}, "5\n"},
-    {"input ending within a line", "52", {"<end>"}, "52"}};
+    {"input ending within a line", "52", {"<end>"}, "52"},
+    {.name = "Ctrl-Z and Enter end the input",
+     .typed = "\x1a\r",
+     .lines = {"<end>"},
+     .shown = "",
+     .keys = kWindowsKeys},
+    {.name = "Ctrl-Z twice and Enter end the input",
+     .typed = "\x1a\x1a\r",
+     .lines = {"<end>"},
+     .shown = "",
+     .keys = kWindowsKeys},
+    {.name = "Ctrl-Z before a digit is dropped, the digit taken",
+     .typed = "\x1a"
+              "5\r\r",
+     .lines = {"5\n", "<end>"},
+     .shown = "5\n",
+     .keys = kWindowsKeys},
+    {.name = "Ctrl-Z waits for the key after it",
+     .typed = "5\b\x1a"
+              "3\r",
+     .lines = {"3\n", "<end>"},
+     .shown = "5" + kRub + "3\n",
+     .keys = kWindowsKeys},
+    {.name = "Ctrl-Z and Enter within a line are ignored",
+     .typed = "5\x1a\r\r",
+     .lines = {"5\n", "<end>"},
+     .shown = "5\n",
+     .keys = kWindowsKeys}};
 
 class LineEditorTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -179,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineEditorTest, ::testing::ValuesIn(kCases), tes
 
 // Where the next character goes on a copy of the screen: a pending wrap
 // puts it at the start of the next row.
-std::pair<int, int> next_place(const ScreenCopy& copy) {
+std::pair<int, int> next_place(const TerminalGrid& copy) {
   if (copy.wrap_pending()) return {copy.row() + 1, 1};
   return {copy.row(), copy.column()};
 }
@@ -210,17 +246,16 @@ TEST(LineEditorEcho, AfterEveryKeyTheScreenShowsTheLineAsItStands) {
     SCOPED_TRACE(::testing::Message()
                  << "typed " << c.typed << " at column " << c.column << " of " << c.columns);
     const std::string prompt(static_cast<std::size_t>(c.column - 1), 'p');
-    ScreenCopy screen(8, c.columns, true);
+    TerminalGrid screen(8, c.columns, true);
     screen.put(prompt);
     LineEditor editor(EditKeys{}, true, true);
     editor.begin(screen.wrap_pending() ? c.columns + 1 : screen.column(), c.columns);
     TypedKeys keys(plain_keys(c.typed, true), c.column, c.columns);
-    TypedKey key;
-    while (keys.next_key(key)) {
+    for (KeyPress key = keys.next_key(); !key.ended; key = keys.next_key()) {
       std::string echo;
       ASSERT_EQ(editor.feed(key, echo), LineEditor::Outcome::kEditing);
       screen.put(echo);
-      ScreenCopy fresh(8, c.columns, true);
+      TerminalGrid fresh(8, c.columns, true);
       fresh.put(prompt);
       fresh.put(editor.line());
       for (int r = 1; r <= 8; ++r) ASSERT_EQ(screen.text(r), fresh.text(r)) << "row " << r;

@@ -11,20 +11,24 @@
 #include <vector>
 
 #include "console/string_sink.h"
-#include "console/windows/end_of_input_key.h"
 
 namespace velundra {
 namespace {
 
 using testing::StringSink;
 
-// Standard input from a text, a line a read.
+// Standard input from a text, a line a read; a '\x01' in it is a redraw its
+// wait noticed.
 class LinesInput : public InputSource {
  public:
   explicit LinesInput(std::string text) : text_(std::move(text)) {}
   int next() override {
+    if (pos_ < text_.size() && text_[pos_] == '\x01') {
+      ++pos_;
+      redraw_();
+    }
     if (pos_ == text_.size()) return kEnd;
-    if (pos_ == 0 || text_[pos_ - 1] == '\n') ++reads_;
+    if (pos_ == 0 || text_[pos_ - 1] == '\n' || text_[pos_ - 1] == '\x01') ++reads_;
     return static_cast<unsigned char>(text_[pos_++]);
   }
   unsigned reads() const override { return reads_; }
@@ -44,6 +48,11 @@ class ListedKeys : public SystemKeyboard {
       key.ended = true;
       return key;
     }
+    if (keys_.front().first.empty()) {  // what a wait noticed
+      keys_.pop_front();
+      key.redraw = true;
+      return key;
+    }
     held_ = keys_.front().second;
     key.count = keys_.front().first.size() > 1 ? 2 : 1;
     key.codes[0] = keys_.front().first[0];
@@ -58,6 +67,7 @@ class ListedKeys : public SystemKeyboard {
   void add(std::vector<int> codes, std::string bytes = "") {
     keys_.emplace_back(std::move(codes), std::move(bytes));
   }
+  void add_redraw() { keys_.emplace_back(std::vector<int>{}, ""); }
   int taken = 0;
 
  private:
@@ -73,22 +83,26 @@ class ScriptedSystem : public ConsoleSystem {
  public:
   explicit ScriptedSystem(StreamFacts streams, std::string input = "")
       : streams_(streams), input_(std::move(input)) {
-    parts_ = {&streams_, &out, &mirror, &input_, &keys};
+    parts_ = {&streams_, &out, &mirror, &input_, &keys, &ScriptedSystem::window_size};
+    current = this;
   }
 
-  void enter_key_mode(RunConsole&) override { log += "<key mode>"; }
+  void enter_key_mode() override { log += "<key mode>"; }
   void tone(int hz, int ms) override {
     log += "<tone " + std::to_string(hz) + " " + std::to_string(ms) + ">";
   }
   std::uint32_t clock_seconds() override { return 42; }
+  // What the system's window_size tells, noted in the log.
+  static bool window_size(int& rows, int& columns) {
+    current->log += "<size>";
+    rows = current->size_rows;
+    columns = current->size_columns;
+    return true;
+  }
+  static ScriptedSystem* current;
   std::string_view in_charset(std::string_view utf8, std::string& converted) override {
     converted = "[" + std::string(utf8) + "]";
     return converted;
-  }
-  int entry_code(int code) override {
-    // As the Windows console has it: Ctrl-Z ends the input with the Enter after it.
-    const int taken = end_of_input_.take(code);
-    return taken == EndOfInputKey::kHeld ? kHeldKey : taken;
   }
   [[noreturn]] void end(int status) override { throw Ended{status}; }
 
@@ -96,12 +110,15 @@ class ScriptedSystem : public ConsoleSystem {
   StringSink mirror;
   ListedKeys keys;
   std::string log;
+  int size_rows = 25;  // what window_size() tells
+  int size_columns = 80;
 
  private:
   StreamFacts streams_;
   LinesInput input_;
-  EndOfInputKey end_of_input_;
 };
+
+ScriptedSystem* ScriptedSystem::current = nullptr;
 
 // Output and input at a terminal that waits, as a typed entry has them.
 StreamFacts at_terminal() {
@@ -175,9 +192,11 @@ TEST(RunConsole, TheClickIsTheSystemsToneOnlyWhereReportsWait) {
   EXPECT_EQ(system.log, "");
 }
 
-TEST(RunConsole, TypedLinesGoThroughTheSystemsEntryCodes) {
+TEST(RunConsole, TypedLinesGoThroughTheSystemsEditKeys) {
+  // As the Windows console has it: Ctrl-Z ends the input with the Enter after it.
   StreamFacts streams = at_terminal();
   streams.edit_keys.eof = kKeyCtrlZ;
+  streams.edit_keys.eof_needs_enter = true;
   ScriptedSystem system(streams);
   system.keys.add({'7'}, "7");
   system.keys.add({kKeyEnter}, "\r");
@@ -190,6 +209,48 @@ TEST(RunConsole, TypedLinesGoThroughTheSystemsEntryCodes) {
   EXPECT_EQ(v, 7);
   EXPECT_EQ(console.read_number(v), ReadResult::kEnded) << "Ctrl-Z and Enter end the input";
   EXPECT_EQ(v, 7);
+}
+
+// A redraw from the keyboard's wait, in a typed line and at a report: the
+// console asks the system for the window's size and draws the screen again
+// at it; the key after it edits the line where it stood.
+TEST(RunConsole, ARedrawFromTheKeyWaitDrawsTheScreenAgainAtTheNewSize) {
+  ScriptedSystem system(at_terminal());
+  system.keys.add({'5'}, "5");
+  system.keys.add_redraw();
+  system.keys.add({'2'}, "2");
+  system.keys.add({kKeyEnter}, "\r");
+  system.keys.add_redraw();
+  system.keys.add({'x'}, "x");
+  RunConsole console(system);
+  system.size_columns = 4;
+  console.write("Sayı:");
+  std::int32_t v = 0;
+  ASSERT_EQ(console.read_number(v), ReadResult::kNumber);
+  EXPECT_EQ(v, 52);
+  EXPECT_EQ(system.out.written(), "Sayı:5\x1b[2J\x1b[H\x1b[1;1HSayı\x1b[2;1H:5\x1b[2;3H2\n");
+  system.size_columns = 80;
+  EXPECT_EQ(console.getch(), 'x');
+  EXPECT_EQ(system.out.written().substr(system.out.written().rfind("\x1b[2J")),
+            "\x1b[2J\x1b[H\x1b[1;1HSayı:52\x1b[2;1H");
+  EXPECT_EQ(system.log, "<key mode><size><size>");
+}
+
+// Numbers from a pipe: a redraw their wait noticed draws the screen again,
+// and the read goes on.
+TEST(RunConsole, ARedrawFromTheInputsWaitDrawsTheScreenAgain) {
+  StreamFacts streams = at_terminal();
+  streams.in_terminal = streams.typed_entry = false;
+  ScriptedSystem system(streams,
+                        "\x01"
+                        "523\n");
+  RunConsole console(system);
+  console.write("Sayı:");
+  std::int32_t v = 0;
+  ASSERT_EQ(console.read_number(v), ReadResult::kNumber);
+  EXPECT_EQ(v, 523);
+  EXPECT_THROW(console.exit(0), Ended);
+  EXPECT_EQ(system.out.written(), "Sayı:\x1b[2J\x1b[H\x1b[1;1HSayı:\x1b[1;6H523\n");
 }
 
 TEST(RunConsole, TextsOutsideUtf8GoThroughTheSystemsCharset) {

@@ -18,51 +18,57 @@ using testing::StringSink;
 
 const std::string kWide = "\xef\xbc\x92";  // a fullwidth 2: two cells
 
-// A window made narrower while a wrap is pending: the cursor is on the new
-// last column, as the terminal puts it there, and the next character is
-// written in that column, not on the next row.
+// A window made narrower while a wrap is pending: the wrap stays pending on
+// the program's screen, whatever the terminal's width, so that the next
+// character starts the next row there.
 TEST(ScreenCopyEdges, ANarrowerWindowAtAPendingWrap) {
-  ScreenCopy copy(3, 6, true);
-  copy.put("abcdef");
+  ScreenCopy copy(3, 80, true);
+  std::string out;
+  copy.put(std::string(80, 'a'), out);
   ASSERT_TRUE(copy.wrap_pending());
-  copy.resize(3, 4);
-  EXPECT_FALSE(copy.wrap_pending());
-  EXPECT_EQ(copy.column(), 4);
-  copy.put("x");
-  EXPECT_EQ(copy.text(1), "abcx");
-  EXPECT_EQ(copy.text(2), "");
-  EXPECT_EQ(copy.row(), 1);
+  copy.resize(3, 40);
+  out = copy.draw();
+  EXPECT_TRUE(copy.wrap_pending());
+  EXPECT_EQ(copy.column(), 80);
+  EXPECT_EQ(copy.terminal_column(), 41) << "after the terminal's last column";
+  copy.put("x", out);
+  EXPECT_EQ(copy.text(1), std::string(80, 'a'));
+  EXPECT_EQ(copy.text(2), "x");
+  EXPECT_EQ(copy.row(), 2);
 }
 
 // A backspace with a wrap pending only ends the wait: the cursor stays on the
 // last column, so the next character replaces the row's last one.
 TEST(ScreenCopyEdges, BackspaceAtAPendingWrap) {
-  ScreenCopy copy(2, 4, true);
-  copy.put("abcd\b");
+  ScreenCopy copy(2, 80, true);
+  std::string out;
+  copy.put(std::string(79, 'a') + "d\b", out);
   EXPECT_FALSE(copy.wrap_pending());
-  EXPECT_EQ(copy.column(), 4);
-  copy.put("x");
-  EXPECT_EQ(copy.text(1), "abcx");
+  EXPECT_EQ(copy.column(), 80);
+  copy.put("x", out);
+  EXPECT_EQ(copy.text(1), std::string(79, 'a') + "x");
   EXPECT_EQ(copy.row(), 1);
 }
 
 // Written over a wide character's right half, the character goes whole: its
 // left half becomes a blank.
 TEST(ScreenCopyEdges, AWriteOverAWideCharactersRightHalf) {
-  ScreenCopy copy(1, 6, true);
-  copy.put("a" + kWide + "b");
-  copy.move(3, 1);  // the right half
-  copy.put("x");
+  ScreenCopy copy(1, 80, true);
+  std::string out;
+  copy.put("a" + kWide + "b", out);
+  copy.move(3, 1, out);  // the right half
+  copy.put("x", out);
   EXPECT_EQ(copy.text(1), "a xb");
   EXPECT_EQ(copy.column(), 4);
 }
 
-// Output and input on one terminal, 10 columns wide, so that a prompt wraps
-// and the typed line's echo starts a row below the prompt's own.
+// Output and input on one terminal, a prompt longer than the program's row,
+// so that it wraps and the typed line's echo starts a row below the prompt's
+// own.
 struct NarrowTypedRun {
   StringSink sink;
   OutputBuffer out{sink};
-  ScreenCopy copy{25, 10, true};
+  ScreenCopy copy{25, 80, true};
   Screen screen{out, true, &copy};
   RunScreens screens{out, screen, out, screen, false, true};
 
@@ -85,7 +91,7 @@ struct NarrowTypedRun {
 TEST(RunScreensEdges, ARowDeletedAboveTheEcho) {
   NarrowTypedRun run;
   run.screens.gotoxy(1, 6);
-  run.screens.write("0123456789:");  // wraps: the echo starts on row 7
+  run.screens.write(std::string(80, 'p') + ":");  // wraps: the echo starts on row 7
   run.screens.begin_read();
   run.screen.write("12 3 7\n");  // the echo of the typed line and its Enter
   run.screens.show_read("12", true);

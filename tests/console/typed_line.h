@@ -52,12 +52,17 @@ class TypedKeys : public LineTerminal {
   TypedKeys(std::vector<Keystroke> keys, int column, int columns = 80)
       : keys_(std::move(keys)), column_(column), columns_(columns) {}
 
-  bool next_key(TypedKey& key) override {
-    if (next_ == keys_.size()) return false;
-    key.code = keys_[next_].code;
+  KeyPress next_key() override {
+    KeyPress key;
+    if (next_ == keys_.size()) {
+      key.ended = true;
+      return key;
+    }
+    key.count = 1;
+    key.codes[0] = keys_[next_].code;
     key.bytes = keys_[next_].bytes;
     ++next_;
-    return true;
+    return key;
   }
   void show(std::string_view echo) override { shown += echo; }
   int cursor_column() const override { return column_; }

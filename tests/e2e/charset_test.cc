@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/child_setup.h"
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
 
@@ -29,8 +30,8 @@ bool system_converts_to(const char* codeset) {
   return true;
 }
 
-// A Turkish locale in the charset, compiled into a directory of its own and
-// removed afterwards.
+// A Turkish locale in the charset, compiled into a directory of its own, in
+// the program's byte order, and removed afterwards.
 class TurkishLocale {
  public:
   explicit TurkishLocale(const std::string& charmap) : name_("tr_TR." + charmap) {
@@ -38,8 +39,9 @@ class TurkishLocale {
         (std::filesystem::temp_directory_path() / "velundra-e2e-locale-XXXXXX").string();
     if (mkdtemp(templ.data()) == nullptr) return;
     dir_ = templ;
-    const std::string command =
-        "localedef -i tr_TR -f " + charmap + " '" + dir_ + "/" + name_ + "' >/dev/null 2>&1";
+    const std::string command = std::string("localedef ") + program_locale_byte_order() +
+                                " -i tr_TR -f " + charmap + " '" + dir_ + "/" + name_ +
+                                "' >/dev/null 2>&1";
     made_ = std::system(command.c_str()) == 0;
   }
   ~TurkishLocale() {

@@ -4,8 +4,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
+#include <bit>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +34,13 @@ std::vector<std::string> split_words(const char* text) {
   return words;
 }
 
+// This build's program, or another build of it (a cross-built one) named by
+// VELUNDRA_TEST_PROGRAM.
+const char* program_path() {
+  const char* other = std::getenv("VELUNDRA_TEST_PROGRAM");
+  return other != nullptr && *other != '\0' ? other : program_under_test().binary;
+}
+
 }  // namespace
 
 void reset_signals() {
@@ -47,6 +58,17 @@ bool program_is_emulated() {
   return launcher != nullptr && *launcher != '\0';
 }
 
+const char* program_locale_byte_order() {
+  // An ELF file starts "\177ELF" and its class; the next byte is its byte
+  // order, 1 little-endian and 2 big-endian.
+  std::ifstream file(program_path(), std::ios::binary);
+  std::array<char, 6> ident{};
+  file.read(ident.data(), ident.size());
+  const bool elf = file && std::string_view(ident.data(), 4) == "\177ELF";
+  const bool big = elf ? ident[5] == 2 : std::endian::native == std::endian::big;
+  return big ? "--big-endian" : "--little-endian";
+}
+
 void exec_program(const std::vector<std::string>& arguments,
                   const std::vector<std::string>& changes, const std::vector<int>& ignored) {
   reset_signals();
@@ -54,13 +76,11 @@ void exec_program(const std::vector<std::string>& arguments,
   // A program killed by SIGQUIT leaves no core file behind in the build tree.
   rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
-  // This build's program, or another build of it (a cross-built one) named
-  // by VELUNDRA_TEST_PROGRAM; VELUNDRA_TEST_LAUNCHER is what starts it (an
-  // emulator and its options: absolute paths, split on blanks).
+  // VELUNDRA_TEST_LAUNCHER is what starts the program (an emulator and its
+  // options: absolute paths, split on blanks).
   std::vector<std::string> launch = split_words(std::getenv("VELUNDRA_TEST_LAUNCHER"));
-  const char* other = std::getenv("VELUNDRA_TEST_PROGRAM");
   const ProgramUnderTest& program = program_under_test();
-  launch.emplace_back(other != nullptr && *other != '\0' ? other : program.binary);
+  launch.emplace_back(program_path());
   std::vector<std::string> words = arguments;
   std::vector<char*> argv;
   for (std::string& word : launch) argv.push_back(word.data());

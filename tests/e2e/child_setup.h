@@ -13,6 +13,11 @@ void reset_signals();
 // The program under test runs under an emulator (VELUNDRA_TEST_LAUNCHER).
 bool program_is_emulated();
 
+// localedef's option for locale files in the byte order of the program under
+// test, "--little-endian" or "--big-endian", as its ELF header says: under an
+// emulator it need not be this machine's, and a C library reads no other.
+const char* program_locale_byte_order();
+
 // Replaces the child with the program under test, given these arguments;
 // _exit(127) if that fails. environment: "NAME=value" entries that replace
 // or add to the usual ones ("NAME" alone removes one).

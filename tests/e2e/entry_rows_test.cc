@@ -73,7 +73,9 @@ const std::string kSixth(kSixthPrompt);
 const std::string kTarget(kTargetPrompt);
 const std::string kFirstDigitShown = entry_prompt(1) + "3";
 
-// The sixth prompt takes 75 columns, the target's 59.
+// The sixth prompt takes 75 columns, the target's 59. At 60 columns the
+// banner's third line takes two rows, so the target's prompt stands on the
+// fifth.
 const NarrowCase kNarrowCases[] = {
     {"SeventySevenColumnsTheSixthToTheLastColumn",
      77,
@@ -100,30 +102,30 @@ const NarrowCase kNarrowCases[] = {
      60,
      kTypical,
      lines_of(kTypical),
-     4,
-     {kTarget + "5", "23", kFirstDigitShown},
-     15},
+     5,
+     {kTarget + "5", "23", "", kFirstDigitShown},
+     17},
     {"SixtyColumnsEraseGoesBackAcrossTheWrap",
      60,
      kTypical,
      "529" + kDel + kDel + kDel + lines_of(kTypical),
-     4,
-     {kTarget + "5", "23", kFirstDigitShown},
-     15},
+     5,
+     {kTarget + "5", "23", "", kFirstDigitShown},
+     17},
     {"SixtyColumnsKillTakesTheWrappedLine",
      60,
      kTypical,
      "9999\x15" + lines_of(kTypical),
-     4,
-     {kTarget + "5", "23", kFirstDigitShown},
-     15},
+     5,
+     {kTarget + "5", "23", "", kFirstDigitShown},
+     17},
     {"SixtyColumnsEraseFromTheLastColumn",
      60,
      kTypical,
      "4" + kDel + lines_of(kTypical),
-     4,
-     {kTarget + "5", "23", kFirstDigitShown},
-     15},
+     5,
+     {kTarget + "5", "23", "", kFirstDigitShown},
+     17},
 };
 
 class NarrowTerminal : public ::testing::TestWithParam<NarrowCase> {};
@@ -135,7 +137,7 @@ TEST_P(NarrowTerminal, ALineWrapsAsTheTerminalWrapsItAndIsTakenWhole) {
   PtySession session(options);
   // Typed once the program reads keys itself: what is typed before that the
   // terminal's own line editing has already taken.
-  ASSERT_TRUE(session.wait_row(4, kTargetPrompt));
+  ASSERT_TRUE(session.wait_row_starting(4, kTargetPrompt)) << session.dump();
   session.type(c.typed);
   ASSERT_TRUE(first_line_shown(session, c.puzzle, c.columns, c.first_line_row)) << session.dump();
   for (std::size_t i = 0; i < c.rows.size(); ++i)

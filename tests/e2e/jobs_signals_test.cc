@@ -193,29 +193,16 @@ INSTANTIATE_TEST_SUITE_P(Input, NarrowStart,
                                            NarrowStartCase{"Typed", {}}),
                          testing::ParamName());
 
-// The rows as a window `columns` wide shows them, cut at its edge.
-std::vector<std::string> cut(const std::vector<std::string>& rows, std::size_t columns) {
-  std::vector<std::string> out;
-  for (const std::string& row : rows) {
-    // Only the ASCII rows are compared cut; the Turkish ones are shorter than
-    // any cut here in columns but not in bytes.
-    std::string r = row;
-    std::size_t cells = 0, i = 0;
-    while (i < r.size() && cells < columns) {
-      const auto b = static_cast<unsigned char>(r[i]);
-      i += b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      ++cells;
-    }
-    r.resize(i);
-    while (!r.empty() && r.back() == ' ') r.pop_back();
-    out.push_back(r);
-  }
-  return out;
+// The rows as a window `columns` wide shows them, each taking as many of its
+// rows as its text needs, up to the cursor's below them.
+std::vector<std::string> reflowed(const std::vector<std::string>& rows, int columns, int height) {
+  return in_view(stacked(rows, columns), height);
 }
 
-// A resize draws the screen again at the new size: narrower it is cut,
-// grown back it is whole again; and what comes after follows the new width,
-// so that a later repaint draws what the terminal showed.
+// A resize draws the screen again at the new size: narrower its rows take
+// more of the window's rows, grown back they are as they were; and what comes
+// after follows the new width, so that a later repaint draws what the
+// terminal showed.
 TEST(Resize, DrawnAgainAtEachSizeAndFollowedAfter) {
   PtySession session;
   ASSERT_TRUE(at_first_report(session));
@@ -223,14 +210,15 @@ TEST(Resize, DrawnAgainAtEachSizeAndFollowedAfter) {
   const std::vector<std::string> full = session.screen();
 
   session.resize(25, 40);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(full, 40); }));
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == reflowed(full, 40, 25); }))
+      << session.dump();
   session.resize(25, 100);
   ASSERT_TRUE(session.wait_for([&] { return session.screen() == full; }))
-      << "grown back, the rows are whole again\n"
+      << "grown back, the rows are as they were\n"
       << session.dump();
 
   session.resize(25, 40);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(full, 40); }));
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == reflowed(full, 40, 25); }));
   session.type("x");  // the second report, wrapped at 40 columns
   ASSERT_TRUE(session.wait_row_starting(report_row(1), kTypicalSecondReportStart))
       << session.dump();
@@ -251,12 +239,19 @@ TEST(Resize, HalfWayThroughALine) {
   session.settle();
   const std::vector<std::string> before = session.screen();
   session.resize(25, 60);
-  ASSERT_TRUE(session.wait_for([&] { return session.screen() == cut(before, 60); }));
-  session.type("\r");
-  ASSERT_TRUE(answer_range(session, kTypical, 4, 5));
-  ASSERT_TRUE(session.wait_row(entry_row(5), entry_prompt(5) + "4"));
-  session.type("75\r");  // the sixth prompt is wider than the window: it wrapped
+  ASSERT_TRUE(session.wait_for([&] { return session.screen() == reflowed(before, 60, 25); }))
+      << session.dump();
+  session.type("\r9\r4\r");
+  session.type("75\r");  // the sixth prompt is wider than the window: it wraps
   ASSERT_TRUE(session.wait_row_starting(12, "komb.:988, ")) << session.dump();
+  std::vector<std::string> rows = before;
+  rows.resize(8);
+  for (const int k : {4, 5}) rows.push_back(entry_prompt(k) + std::to_string(kTypical[k]));
+  rows.push_back(entry_prompt(6) + "75");
+  rows.emplace_back(kClosingLine1);
+  rows.emplace_back(kClosingLine2);
+  rows.emplace_back(kTypicalFirstReport);
+  EXPECT_EQ(session.screen(), reflowed(rows, 60, 25)) << session.dump();
   end_with_esc(session);
 }
 

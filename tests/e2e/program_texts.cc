@@ -77,6 +77,37 @@ std::string on_screen(const std::string& line) {
   return row;
 }
 
+std::vector<std::string> stacked(const std::vector<std::string>& rows, int columns) {
+  std::vector<std::string> out;
+  for (const std::string& row : rows) {
+    std::string piece;
+    int cells = 0;
+    for (std::size_t i = 0; i < row.size();) {
+      const auto b = static_cast<unsigned char>(row[i]);
+      const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      if (cells == columns) {
+        out.push_back(on_screen(piece));
+        piece.clear();
+        cells = 0;
+      }
+      piece += row.substr(i, n);
+      ++cells;
+      i += n;
+    }
+    out.push_back(on_screen(piece));
+  }
+  return out;
+}
+
+std::vector<std::string> in_view(std::vector<std::string> lines, int height) {
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  lines.emplace_back();  // the cursor's row
+  const auto rows = static_cast<std::size_t>(height);
+  if (lines.size() > rows) lines.erase(lines.begin(), lines.end() - static_cast<long>(rows));
+  lines.resize(rows);
+  return lines;
+}
+
 std::vector<std::string> as_rows(const std::string& line) {
   std::vector<std::string> rows;
   for (std::size_t at = 0; at == 0 || at < line.size(); at += 80) {

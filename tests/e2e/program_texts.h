@@ -66,6 +66,15 @@ std::vector<std::string> reports_in(const std::vector<std::string>& lines);
 // A line as a screen row shows it, trailing blanks gone.
 std::string on_screen(const std::string& line);
 
+// The program's screen rows as a terminal `columns` wide shows them, one
+// after the other, each taking as many of its rows as its text needs (the
+// program's texts take a column a character), trailing blanks gone.
+std::vector<std::string> stacked(const std::vector<std::string>& rows, int columns);
+// What a terminal `height` rows high shows of stacked rows with the cursor on
+// the row after the last that holds something: the rows up to the cursor's,
+// as many as it holds.
+std::vector<std::string> in_view(std::vector<std::string> lines, int height);
+
 // The rows of the entry's two closing lines.
 inline constexpr int kClosingRow1 = 12;
 inline constexpr int kClosingRow2 = 13;

@@ -24,12 +24,14 @@
 #include <stdexcept>
 
 #include "e2e/child_setup.h"
+#include "support/vterm_text.h"
 
 namespace velundra::e2e {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testing::cell_text;
 
 // What the stand-in shell reports over its pipe.
 struct Event {
@@ -170,30 +172,6 @@ termios line_editor_modes(const termios& found) {
   }
 }
 
-std::string cell_text(const VTermScreenCell& cell) {
-  std::string out;
-  if (cell.chars[0] == 0) return " ";
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-    const std::uint32_t c = cell.chars[i];
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 std::string trim_right(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -297,13 +275,13 @@ std::ostream& operator<<(std::ostream& out, const TerminalModes& modes) {
              << std::dec;
 }
 
-PtySession::PtySession(PtyOptions options) : columns_(options.columns) {
+PtySession::PtySession(PtyOptions options) : rows_(options.rows), columns_(options.columns) {
   // Writes to a pipe or terminal whose reader is gone must fail, not kill
   // the test.
   ::signal(SIGPIPE, SIG_IGN);
 
   winsize size{};
-  size.ws_row = kRows;
+  size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
     throw std::runtime_error(std::string("openpty: ") + strerror(errno));
@@ -356,7 +334,7 @@ PtySession::PtySession(PtyOptions options) : columns_(options.columns) {
   set_cloexec(events[0]);
   set_cloexec(events[1]);
 
-  vterm_ = vterm_new(kRows, columns_);
+  vterm_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, VtermCallbacks::output, this);
   vscreen_ = vterm_obtain_screen(vterm_);

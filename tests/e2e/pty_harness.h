@@ -1,5 +1,5 @@
-// The real program under a pseudo-terminal of 25 rows and 80 columns (or a
-// narrower width), its screen emulated by libvterm. A small stand-in for a
+// The real program under a pseudo-terminal of 25 rows and 80 columns (or
+// another size), its screen emulated by libvterm. A small stand-in for a
 // job-control shell sits between the test and the program, so that the
 // program runs as the foreground job of its own session (as it does at a
 // real terminal) and job-control stops work.
@@ -91,8 +91,9 @@ struct PtyOptions {
   // The program starts with every descriptor from 3 below this number open,
   // as a parent may leave them; 0 for none.
   int open_descriptors_below = 0;
-  // The terminal's width; 80 unless a test needs a narrower one.
+  // The terminal's size; 80 x 25 unless a test needs another.
   int columns = 80;
+  int rows = 25;
 };
 
 // Sends a signal to a process group at a steady pace from a process of its

@@ -12,21 +12,20 @@ std::string with_why(std::string_view why) {
 
 }  // namespace
 
-void expect_clean_exit(PtySession& session, std::string_view why, std::source_location where) {
+void expect_clean_exit(PtySession& session, std::string_view why, CallSite where) {
   const auto status = session.wait_exit();
   expect_clean_exit(status, session, why, where);
 }
 
 // Each failure names the test's own line too, through the trace.
 void expect_clean_exit(const std::optional<ProcessStatus>& status, const PtySession& session,
-                       std::string_view why, std::source_location where) {
+                       std::string_view why, CallSite where) {
   const ::testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
   ASSERT_TRUE(status) << "still running\n" << with_why(why) << session.dump();
   EXPECT_TRUE(status->success()) << status->describe() << "\n" << with_why(why) << session.dump();
 }
 
-void expect_modes_as_found(const PtySession& session, std::string_view why,
-                           std::source_location where) {
+void expect_modes_as_found(const PtySession& session, std::string_view why, CallSite where) {
   const ::testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
   const TerminalModes now = session.modes_now();
   EXPECT_TRUE(now == session.modes_before())

@@ -254,5 +254,22 @@ TEST(WineConsole, CtrlCEndsTheRun) {
                                             << session.dump();
 }
 
+// Ctrl-C while a line is typed: what the shell writes next starts a row of
+// its own, as after a POSIX program it ended.
+TEST(WineConsole, CtrlCInTheEntryLeavesTheShellANewRow) {
+  SKIP_WITHOUT_WINDOWS_BUILD();
+  PtySession session;
+  ASSERT_TRUE(wine_reads_keys(session)) << session.dump();
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0)));
+  session.type("52");
+  ASSERT_TRUE(session.wait_row(entry_row(0), entry_prompt(0) + "52"));
+  session.type("\x03");
+  ASSERT_TRUE(session.wait_exit()) << "still running after Ctrl-C\n" << session.dump();
+  session.shell_writes("$ ");
+  session.settle();
+  EXPECT_EQ(session.row(entry_row(0)), entry_prompt(0) + "52") << session.dump();
+  EXPECT_EQ(session.row(entry_row(0) + 1), "$") << session.dump();
+}
+
 }  // namespace
 }  // namespace velundra::e2e

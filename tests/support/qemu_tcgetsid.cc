@@ -1,5 +1,5 @@
 // tcgetsid() for programs run under qemu-user, preloaded into the program by
-// the emulator (qemu-aarch64 -E LD_PRELOAD=...). Debian 12's qemu-user (7.2)
+// the emulator (run-under-qemu.sh -E LD_PRELOAD=...). Debian 12's qemu-user (7.2)
 // passes the TIOCGSID ioctl to the kernel but copies nothing back, so the
 // C library's tcgetsid() answers with whatever its stack held; qemu fixed it
 // upstream in 2026. The session is found from what qemu does pass back: the

@@ -1,6 +1,6 @@
 // The program: the command line, then the real console wired to one run.
-#include "console/posix/charset.h"
-#include "console/posix/terminal_system.h"
+#include "console/posix/charset-posix.h"
+#include "console/posix/terminal_system-posix.h"
 #include "console/run_console.h"
 #include "dialogue/command_line.h"
 #include "dialogue/program.h"

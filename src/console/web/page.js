@@ -22,7 +22,7 @@
   const kLargest = 20;
   // The console shows its screen reflowed at any width; until it does, the
   // widget keeps the screen's 80 columns and 25 rows at any font size.
-  const kReflows = false;
+  const kReflows = true;
   const kTiniest = 6;
   const kCtrlC = 0x03;
   const kFont = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';

@@ -13,21 +13,10 @@ class PageKeyboard final : public DecodingKeyboard {
  public:
   PageKeyboard() : DecodingKeyboard(true, true) {}
 
-  // The widget took a new size while a wait went on: the hook is called,
-  // then the wait goes on, the ESC wait with its deadline kept.
-  using ResizeHook = void (*)(void* context);
-  void on_resize(ResizeHook hook, void* context) {
-    hook_ = hook;
-    context_ = context;
-  }
-
  private:
   double now_ms() override;
   bool wait_for_bytes(double deadline_ms) override;
   std::size_t read_bytes(unsigned char* to, std::size_t room, bool& ended) override;
-
-  ResizeHook hook_ = nullptr;
-  void* context_ = nullptr;
 };
 
 }  // namespace velundra

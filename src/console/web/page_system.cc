@@ -2,22 +2,22 @@
 
 #include <ctime>
 
-#include "console/screen_copy.h"
 #include "console/web/page_bridge.h"
 
 namespace velundra {
 
 namespace {
 
-// The widget's size, within what a screen copy keeps; where the page gives
-// none, the program's own screen.
-void widget_size(int& rows, int& columns) {
+// The widget's size as the page chose it for the visible viewport, within
+// what a screen copy keeps; where the page gives none, the size stays.
+bool widget_size(int& rows, int& columns) {
   int r = 0, c = 0;
   page::screen_size(r, c);
   if (r > 0 && c > 0) {
     rows = r < 200 ? r : 200;
     columns = c < 500 ? c : 500;
   }
+  return true;
 }
 
 }  // namespace
@@ -32,23 +32,7 @@ PageSystem::PageSystem() {
   streams_.typed_entry = true;
   widget_size(streams_.rows, streams_.columns);
   // The entry is shown nowhere else.
-  parts_ = {&streams_, &screen_, nullptr, &no_input_, &keys_};
-}
-
-void PageSystem::enter_key_mode(RunConsole& console) {
-  console_ = &console;
-  keys_.on_resize(&PageSystem::on_resize, this);
-}
-
-void PageSystem::on_resize(void* self) {
-  auto* s = static_cast<PageSystem*>(self);
-  ScreenCopy* copy = s->console_->screen_copy();
-  if (copy == nullptr) return;
-  int rows = copy->rows();
-  int columns = copy->columns();
-  widget_size(rows, columns);
-  copy->resize(rows, columns);
-  s->console_->repaint();
+  parts_ = {&streams_, &screen_, nullptr, &no_input_, &keys_, &widget_size};
 }
 
 void PageSystem::tone(int hz, int ms) {

@@ -34,21 +34,16 @@ class PageSystem final : public ConsoleSystem {
  public:
   PageSystem();
 
-  // The widget never echoes; a new size it takes while the run waits is
-  // drawn again at once.
-  void enter_key_mode(RunConsole& console) override;
+  void enter_key_mode() override {}  // the widget never echoes
   void tone(int hz, int ms) override;
   std::uint32_t clock_seconds() override;
   [[noreturn]] void end(int status) override;
 
  private:
-  static void on_resize(void* self);
-
   StreamFacts streams_;
   WidgetSink screen_;
   NoInput no_input_;
   PageKeyboard keys_;
-  RunConsole* console_ = nullptr;
 };
 
 }  // namespace velundra

@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <ctime>
 
 #include "console/windows/console_modes-win32.h"
 #include "console/windows/console_output-win32.h"
+#include "shared/pc_keys.h"
 
 namespace velundra {
 
@@ -14,7 +14,11 @@ namespace {
 
 // The entry's editing keys as the Windows console has them: Backspace erases,
 // ESC empties the line, Ctrl-Z and Enter on an empty line end the input.
-constexpr EditKeys kEditKeys{kKeyBackspace, kKeyEsc, 0x17, EndOfInputKey::kCtrlZ};
+constexpr EditKeys kEditKeys{.erase = kKeyBackspace,
+                             .kill = kKeyEsc,
+                             .werase = 0x17,
+                             .eof = kKeyCtrlZ,
+                             .eof_needs_enter = true};
 
 }  // namespace
 
@@ -28,6 +32,7 @@ StreamFacts WindowsSystem::look_at_streams() {
   s.typed_entry = s.waits && s.in_terminal;
   s.entry_mirrored = !s.out_terminal && s.in_terminal && console_screen() != nullptr;
   s.edit_keys = kEditKeys;
+  console_window_size(s.rows, s.columns);
   return s;
 }
 
@@ -36,10 +41,10 @@ WindowsSystem::WindowsSystem()
       out_(ConsoleSink::Target::kStandardOutput, fail_standard_output),
       console_out_(ConsoleSink::Target::kConsoleScreen, fail_console_screen),
       keys_(streams_.waits ? console_input() : nullptr) {
-  parts_ = {&streams_, &out_, &console_out_, &stdin_, &keys_};
+  parts_ = {&streams_, &out_, &console_out_, &stdin_, &keys_, console_window_size};
 }
 
-void WindowsSystem::enter_key_mode(RunConsole&) { ::velundra::enter_key_mode(); }
+void WindowsSystem::enter_key_mode() { ::velundra::enter_key_mode(); }
 
 void WindowsSystem::tone(int hz, int ms) {
   if (hz > 0) {
@@ -48,15 +53,6 @@ void WindowsSystem::tone(int hz, int ms) {
     return;
   }
   Sleep(static_cast<DWORD>(ms));
-}
-
-std::uint32_t WindowsSystem::clock_seconds() {
-  return static_cast<std::uint32_t>(std::time(nullptr));
-}
-
-int WindowsSystem::entry_code(int code) {
-  const int taken = end_of_input_.take(code);
-  return taken == EndOfInputKey::kHeld ? kHeldKey : taken;
 }
 
 void WindowsSystem::end(int status) {

@@ -5,11 +5,8 @@
 // the console as well, typed as the console's own line mode has it.
 #pragma once
 
-#include <cstdint>
-
 #include "console/run_console.h"
 #include "console/windows/console_sink-win32.h"
-#include "console/windows/end_of_input_key.h"
 #include "console/windows/keyboard-win32.h"
 #include "console/windows/stdin_source-win32.h"
 
@@ -20,11 +17,8 @@ class WindowsSystem final : public ConsoleSystem {
   // Notes the console's modes and looks at standard input and output.
   WindowsSystem();
 
-  void enter_key_mode(RunConsole& console) override;
+  void enter_key_mode() override;
   void tone(int hz, int ms) override;
-  std::uint32_t clock_seconds() override;
-  // Ctrl-Z ends the typed input only with the Enter after it.
-  int entry_code(int code) override;
   [[noreturn]] void end(int status) override;
 
  private:
@@ -35,7 +29,6 @@ class WindowsSystem final : public ConsoleSystem {
   ConsoleSink console_out_;  // the entry on the console while output goes elsewhere
   StdinSource stdin_;
   ConsoleKeyboard keys_;
-  EndOfInputKey end_of_input_;
 };
 
 }  // namespace velundra

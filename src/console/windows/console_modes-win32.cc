@@ -6,6 +6,10 @@ namespace velundra {
 
 namespace {
 
+// Bounds of the screen copy; a larger window is copied in part.
+constexpr int kMaxRows = 200;
+constexpr int kMaxColumns = 500;
+
 // The console's input as the keyboard reads it, whether or not standard
 // input is redirected.
 HANDLE input = INVALID_HANDLE_VALUE;
@@ -39,12 +43,27 @@ bool console_interprets_sequences(HANDLE h) {
   return false;
 }
 
+// After Ctrl-C or Ctrl-Break the shell's prompt starts a row of its own, as
+// a POSIX shell's does after a job it ended: a line break where the cursor
+// stands after something on its row (a prompt, a typed line).
+void end_the_row() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!have_screen || GetConsoleScreenBufferInfo(screen, &info) == 0) return;
+  if (info.dwCursorPosition.X == 0) return;
+  DWORD written = 0;
+  // Nothing more to do where it cannot be written: the process ends next.
+  (void)WriteConsoleW(screen, L"\r\n", 2, &written, nullptr);
+}
+
 // Runs on a thread of its own. The modes go back and the default handler then
 // ends the process (the system ends it anyway after a close).
 BOOL WINAPI on_console_event(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
+      restore_console();
+      end_the_row();
+      break;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
@@ -96,6 +115,18 @@ bool output_is_console() { return output_on_screen; }
 void* console_screen() { return have_screen ? screen : nullptr; }
 void* console_input() { return have_input ? input : nullptr; }
 bool screen_takes_sequences() { return sequences; }
+
+bool console_window_size(int& rows, int& columns) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!have_screen || GetConsoleScreenBufferInfo(screen, &info) == 0) return false;
+  const int height = info.srWindow.Bottom - info.srWindow.Top + 1;
+  // The row's width is the buffer's: the console wraps there.
+  const int width = info.dwSize.X;
+  if (height < 1 || width < 1) return false;
+  rows = height < kMaxRows ? height : kMaxRows;
+  columns = width < kMaxColumns ? width : kMaxColumns;
+  return true;
+}
 
 void enter_key_mode() {
   if (!have_input) return;

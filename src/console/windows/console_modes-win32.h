@@ -21,6 +21,10 @@ void* console_input();
 // The console's screen takes ECMA-48 sequences itself.
 bool screen_takes_sequences();
 
+// The rows and columns of the console's window; false (both kept) without
+// a console screen.
+bool console_window_size(int& rows, int& columns);
+
 // The console's input from now on gives single keys, unechoed; Ctrl-C and
 // Ctrl-Break stay signals.
 void enter_key_mode();

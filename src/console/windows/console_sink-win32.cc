@@ -7,6 +7,10 @@
 
 namespace velundra {
 
+ConsoleSink::ConsoleSink(Target target, FailHandler on_fail)
+    : OutputSink(on_fail, target == Target::kConsoleScreen || output_is_console()),
+      target_(target) {}
+
 void ConsoleSink::write(std::string_view bytes) {
   unsigned long error = 0;
   const bool written = target_ == Target::kConsoleScreen ? write_console_screen(bytes, error)

@@ -1,7 +1,8 @@
 // The console's output as an output buffer's sink: standard output, or the
 // console's screen beside a redirected standard output (console_output-win32.h
-// writes either). Every append is a whole piece (a text, a sequence), so a
-// write to the console never splits a character or a sequence.
+// writes either). Where the bytes go to the console every append is a whole
+// piece (a text, a sequence), so a write there never splits a character or a
+// sequence; a file or pipe takes the buffer full.
 #pragma once
 
 #include <string_view>
@@ -23,8 +24,9 @@ class ConsoleSink final : public OutputSink {
  public:
   enum class Target { kStandardOutput, kConsoleScreen };
 
-  // on_fail gets GetLastError()'s code.
-  ConsoleSink(Target target, FailHandler on_fail) : OutputSink(on_fail, true), target_(target) {}
+  // on_fail gets GetLastError()'s code. Made after take_console(), which
+  // finds whether standard output is the console.
+  ConsoleSink(Target target, FailHandler on_fail);
   void write(std::string_view bytes) override;
 
  private:

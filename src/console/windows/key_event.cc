@@ -37,10 +37,21 @@ int scan_code(std::uint16_t vk) {
   return 0;
 }
 
-KeyCodes one(int code) { return {1, {code, 0}}; }
-KeyCodes two(int scan) { return {2, {0, scan}}; }
+KeyPress one(int code) {
+  KeyPress key;
+  key.count = 1;
+  key.codes[0] = code;
+  return key;
+}
 
-KeyCodes character(char16_t c) {
+KeyPress two(int scan) {
+  KeyPress key;
+  key.count = 2;
+  key.codes[1] = scan;
+  return key;
+}
+
+KeyPress character(char16_t c) {
   if (c == u'\r' || c == u'\n') return one(kKeyEnter);  // Enter, and Ctrl-J as on a terminal
   // A character beyond one UTF-16 unit comes as two events: the first half
   // is no key, the second gives the character, which is beyond U+00FF.
@@ -50,7 +61,7 @@ KeyCodes character(char16_t c) {
 
 }  // namespace
 
-KeyCodes key_codes(const ConsoleEvent& e) {
+KeyPress key_press(const ConsoleEvent& e) {
   if (e.kind != ConsoleEventKind::kKey) return {};
   if (!e.key_down) {
     // A character typed as Alt and digits on the keypad arrives with the

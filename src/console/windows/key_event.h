@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "console/keyboard.h"
+
 namespace velundra {
 
 // The kinds of INPUT_RECORD the console delivers.
@@ -20,16 +22,12 @@ struct ConsoleEvent {
   std::uint32_t control_keys = 0;  // dwControlKeyState
 };
 
-struct KeyCodes {
-  int count = 0;  // 0: not a key; 1 or 2 codes
-  int codes[2] = {0, 0};
-};
-
-// The codes of one press, as the POSIX keyboard gives them for the same key:
-// a character up to U+00FF is its own code, a later one is '?', Enter is 13,
-// ESC 27; Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del and F1 to F12
-// are 0 and their scan code. Key releases, lone Shift, Ctrl, Alt and the lock
-// keys, mouse, size, menu and focus events are no key.
-KeyCodes key_codes(const ConsoleEvent& event);
+// The codes of one press, its bytes left to the keyboard, as the POSIX
+// keyboard gives them for the same key: a character up to U+00FF is its own
+// code, a later one is '?', Enter is 13, ESC 27; Up, Down, Left, Right, Home,
+// End, PgUp, PgDn, Ins, Del and F1 to F12 are 0 and their scan code. Key
+// releases, lone Shift, Ctrl, Alt and the lock keys, mouse, size, menu and
+// focus events are no key: a count of 0.
+KeyPress key_press(const ConsoleEvent& event);
 
 }  // namespace velundra

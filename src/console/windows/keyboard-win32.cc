@@ -60,11 +60,8 @@ std::size_t utf8_of(char16_t c, char* out) {
 }  // namespace
 
 KeyPress ConsoleKeyboard::press() const {
-  KeyPress key;
-  key.count = key_.codes.count;
-  key.codes[0] = key_.codes.codes[0];
-  key.codes[1] = key_.codes.codes[1];
-  key.bytes = std::string_view(key_.bytes, key_.length);
+  KeyPress key = key_;
+  key.bytes = std::string_view(bytes_, length_);
   return key;
 }
 
@@ -81,11 +78,15 @@ KeyPress ConsoleKeyboard::next_key() {
       break;
     }
     const ConsoleEvent e = event_of(r);
-    key_ = Held{};
-    key_.codes = key_codes(e);
-    if (key_.codes.count == 0) continue;
-    if (key_.codes.codes[0] != 0 && e.character != 0)
-      key_.length = utf8_of(e.character, key_.bytes);
+    if (e.kind == ConsoleEventKind::kWindowSize) {
+      // The window took a new size: the screen is drawn again at it.
+      KeyPress redraw;
+      redraw.redraw = true;
+      return redraw;
+    }
+    key_ = key_press(e);
+    if (key_.count == 0) continue;
+    length_ = key_.codes[0] != 0 && e.character != 0 ? utf8_of(e.character, bytes_) : 0;
     // A key held down may come as one event with a repeat count.
     const WORD count = r.Event.KeyEvent.wRepeatCount;
     if (e.key_down && count > 1) repeats_ = count - 1;

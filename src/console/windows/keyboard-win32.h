@@ -14,22 +14,21 @@ class ConsoleKeyboard final : public SystemKeyboard {
   // input: the console's input (a HANDLE), or null when keys do not wait.
   explicit ConsoleKeyboard(void* input) : input_(input), live_(input != nullptr) {}
 
-  // The next whole key. Without a console, or once its input fails, an ended
-  // key at once.
+  // The next whole key, or a redraw for a window-size event. Without a
+  // console, or once its input fails, an ended key at once.
   KeyPress next_key() override;
   bool may_wait() const override { return live_ && repeats_ == 0; }
 
  private:
-  struct Held {
-    KeyCodes codes;
-    char bytes[4] = {};  // the character as UTF-8; empty for keys without one
-    std::size_t length = 0;
-  };
   KeyPress press() const;
 
   void* input_;
   bool live_;
-  Held key_;  // the last key, given again repeats_ more times while held down
+  // The last key, given again repeats_ more times while held down, and its
+  // character as UTF-8 (none for a key without one).
+  KeyPress key_;
+  char bytes_[4] = {};
+  std::size_t length_ = 0;
   int repeats_ = 0;
 };
 

@@ -74,34 +74,35 @@ TEST(PageKeyboard, WholeKeysKeepTheirBytesAndDropAHeldSecondCode) {
   EXPECT_TRUE(keys.may_wait());
 }
 
-TEST(PageKeyboard, ANewSizeCallsTheHookAndTheWaitGoesOn) {
-  int calls = 0;
-  const auto count = [](void* context) { ++*static_cast<int*>(context); };
-  // At a report's wait, and inside the ESC wait, whose deadline stays.
+void count_redraw(void* count) { ++*static_cast<int*>(count); }
+
+TEST(PageKeyboard, ANewSizeIsARedrawAndTheWaitGoesOn) {
+  // At a report's wait, and inside the ESC wait, whose deadline stays: the
+  // redraw comes once the key is whole.
   script_keys({{10, "", 20, 40}, {30, "x"}, {100, "\x1b"}, {110, "", 10, 30}, {500, "[A"}});
   PageKeyboard page_keys;
-  page_keys.on_resize(count, &calls);
-  KeyReader keys(page_keys);
+  int redraws = 0;
+  KeyReader keys(page_keys, RedrawHook{count_redraw, &redraws});
   EXPECT_EQ(keys.getch(), 'x');
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(redraws, 1);
   EXPECT_EQ(keys.getch(), 27) << "the ESC wait ended at its deadline";
-  EXPECT_EQ(calls, 2);
   EXPECT_LE(testing::page_now_ms(), 100 + kEscWaitMs + 1);
+  EXPECT_EQ(keys.getch(), '[');
+  EXPECT_EQ(redraws, 2);
 }
 
 // The page's console of a run: a new size of the widget while the entry
-// waits is taken by the copy of the screen and drawn at once.
-TEST(PageSystem, ANewSizeWhileTheEntryWaitsIsDrawnAgain) {
+// waits is drawn again at once, at that size.
+TEST(PageSystem, ANewSizeWhileTheEntryWaitsIsDrawnAgainAtIt) {
   script_keys({{0, "52"}, {50, "", 30, 40}, {100, "3\r"}});
   PageSystem page;
   RunConsole console(page);
-  EXPECT_EQ(console.screen_copy()->columns(), 80);
+  console.write("Ulasilmasi gereken 3 basamakl\xc4\xb1 say\xc4\xb1 (rasgele i\xc3\xa7in 0 girin):");
   std::int32_t value = 0;
   ASSERT_EQ(console.read_number(value), ReadResult::kNumber);
   EXPECT_EQ(value, 523);
-  EXPECT_EQ(console.screen_copy()->columns(), 40);
-  EXPECT_EQ(console.screen_copy()->rows(), 30);
-  // The repaint: the screen cleared, then the typed digits drawn again.
+  // The redraw: the screen cleared, then the prompt at 40 columns, the
+  // typed digits after it.
   const std::size_t clear = testing::written.find("\x1b[2J");
   ASSERT_NE(clear, std::string::npos) << testing::written;
   EXPECT_NE(testing::written.find("52", clear), std::string::npos) << testing::written;

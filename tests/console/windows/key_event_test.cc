@@ -15,7 +15,7 @@ namespace {
 
 using testing::PrintTo;
 
-std::vector<int> codes(const KeyCodes& k) { return {k.codes, k.codes + k.count}; }
+std::vector<int> codes(const KeyPress& k) { return {k.codes, k.codes + k.count}; }
 
 ConsoleEvent down(std::uint16_t vk, char16_t ch = 0, std::uint32_t control = 0) {
   ConsoleEvent e;
@@ -114,7 +114,7 @@ const EventCase kCases[] = {
 class KeyEventTest : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(KeyEventTest, GivesThePcCodes) {
-  EXPECT_EQ(codes(key_codes(GetParam().event)), GetParam().codes);
+  EXPECT_EQ(codes(key_press(GetParam().event)), GetParam().codes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyEventTest, ::testing::ValuesIn(kCases), testing::ParamName());
