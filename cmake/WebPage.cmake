@@ -19,16 +19,19 @@ set(VELUNDRA_SOURCE_URL "" CACHE STRING "The address of the source that the page
 # The program waits for keys by Asyncify, and only two imports wait: a key
 # wait and the end of a run. Asyncify instruments only the functions listed
 # here, every one that can stand on the stack when either waits: main (the
-# entry and the search inlined in it), the search's levels and reports, as a
-# report waits inside the search, the console's reads and its exit, the key
+# entry inlined in it), the entry's reads, the search's levels and reports,
+# as a report waits inside the search, the key wait after a report (tik),
+# the console's reads and its exit, the number reader's look ahead, the key
 # reader and the keyboards (any class of ours named for keys), and the
-# page's end. Left to itself Asyncify would count
-# every indirect call (the output's sinks, the screens) as a way to a wait,
-# and the page would weigh 5 KB more. A function that comes onto that path
-# must be added, or the first wait through it stops the page with "null
-# function" or "unreachable" (tests/web/page_test.py shows it); a pattern
-# that no longer matches makes the link warn, which scripts/check-web.sh
-# refuses. (ASYNCIFY_ADVISE=1 at a link without the list shows the path.)
+# page's end. The page is built for size (-Oz, the web preset), which
+# inlines less than -O3: the list names what stays out of line there. Left
+# to itself Asyncify would count every indirect call (the output's sinks,
+# the screens) as a way to a wait, and the page would weigh 5 KB more. A
+# function that comes onto that path must be added, or the first wait
+# through it stops the page with "null function" or "unreachable"
+# (tests/web/page_test.py shows it); a pattern that no longer matches makes
+# the link warn, which scripts/check-web.sh refuses. (ASYNCIFY_ADVISE=1 at a
+# link without the list shows the path.)
 set(velundra_asyncify_only
   "main"
   "velundra::page::*"
@@ -39,6 +42,9 @@ set(velundra_asyncify_only
   "velundra::RunConsole::read_number*"
   "velundra::RunConsole::exit*"
   "velundra::EditedLineSource::next*"
+  "velundra::NumberReader::peek*"
+  "velundra::(anonymous namespace)::read_into*"
+  "velundra::tik*"
   "velundra::PageSystem::end*"
   "*velundra::*report*"
   "velundra::(anonymous namespace)::level*"

@@ -507,6 +507,10 @@ class PageTest(unittest.TestCase):
                     self.assertGreaterEqual(view["font"], 14, view)
                 if view["reflows"] and touch and width < 700:
                     self.assertLess(view["columns"], 80, view)
+                # The figures the page's documentation gives.
+                print("%s %dx%d: %d columns, %d rows at %g px" %
+                      (name, width, height, view["columns"], view["rows"], view["font"]),
+                      file=sys.stderr)
 
     def test_the_screen_follows_the_viewport_during_the_entry(self):
         self.at_viewport(1280, 800, False)
