@@ -470,8 +470,7 @@ class PageTest(unittest.TestCase):
                     screen: box(document.querySelector('#terminal .xterm-screen')),
                     buttons: [...document.querySelectorAll('#keys button')].map(box),
                     font: window.velundra.term.options.fontSize,
-                    columns: window.velundra.term.cols, rows: window.velundra.term.rows,
-                    reflows: window.velundra.reflows};""")
+                    columns: window.velundra.term.cols, rows: window.velundra.term.rows};""")
 
     def test_every_viewport_shows_the_screen_and_the_buttons(self):
         for name, width, height, touch in VIEWPORTS:
@@ -501,11 +500,10 @@ class PageTest(unittest.TestCase):
                 # The whole screen where its font can be read, otherwise a
                 # readable font and fewer columns (the screen reflowed).
                 if (view["columns"], view["rows"]) == (80, 25):
-                    self.assertGreaterEqual(view["font"], 11 if view["reflows"] else 6, view)
+                    self.assertGreaterEqual(view["font"], 11, view)
                 else:
-                    self.assertTrue(view["reflows"])
                     self.assertGreaterEqual(view["font"], 14, view)
-                if view["reflows"] and touch and width < 700:
+                if touch and width < 700:
                     self.assertLess(view["columns"], 80, view)
                 # The figures the page's documentation gives.
                 print("%s %dx%d: %d columns, %d rows at %g px" %
@@ -526,9 +524,8 @@ class PageTest(unittest.TestCase):
                                         [self.layout()["screen"]] + self.layout()["buttons"]),
                             "the screen and the buttons in view")
         view = self.layout()
-        if view["reflows"]:
-            self.assertLess(view["columns"], 80)
-            self.assertGreaterEqual(view["font"], 14)
+        self.assertLess(view["columns"], 80)
+        self.assertGreaterEqual(view["font"], 14)
         self.assertLessEqual(view["buttons"][0]["bottom"], height, "the buttons stay in view")
         keys.send_keys("3" + Keys.ENTER)
         self.wait_for_line(6, DIGIT_PROMPT.format(1))

@@ -20,14 +20,10 @@
   const kSmallest = 11;
   const kReadable = 14;
   const kLargest = 20;
-  // The console shows its screen reflowed at any width; until it does, the
-  // widget keeps the screen's 80 columns and 25 rows at any font size.
-  const kReflows = true;
-  const kTiniest = 6;
   const kCtrlC = 0x03;
   const kFont = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';
 
-  const hooks = { runs: 0, state: 'loading', status: null, shared: null, reflows: kReflows };
+  const hooks = { runs: 0, state: 'loading', status: null, shared: null };
   let run = null;  // the run that takes the keys, while one is going on
   let started = false;  // a run has started the program: it was fetched
   window.velundra = hooks;
@@ -91,9 +87,7 @@
                                    height / (kRows * cell.height), kLargest));
     let columns = kColumns;
     let rows = kRows;
-    if (size < kSmallest && !kReflows) {
-      size = Math.max(kTiniest, size);
-    } else if (size < kSmallest) {
+    if (size < kSmallest) {
       size = kReadable;
       columns = Math.max(10, Math.min(kColumns, Math.floor(width / (size * cell.width))));
       rows = Math.max(3, Math.floor(height / Math.ceil(size * cell.height)));
