@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogue/command_line.h"
+#include "dialogue/quoting.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -24,13 +25,16 @@ CommandLine error(const std::string& problem) {
   return line;
 }
 
-CommandLine unknown(std::string_view option) {
-  return error("unknown option '" + std::string(option) + "'");
+// A value as the messages repeat it: quoted, nothing in it raw.
+std::string quote(std::string_view value) {
+  return "'" + velundra::escape_quoted(value, true) + "'";
 }
+
+CommandLine unknown(std::string_view option) { return error("unknown option " + quote(option)); }
 
 // A number argument, the rules written out one by one.
 bool number(std::string_view text, RunOptions& options, CommandLine& fault) {
-  const std::string quoted = "'" + std::string(text) + "'";
+  const std::string quoted = quote(text);
   std::string_view digits = text;
   if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
   bool all_digits = !digits.empty();

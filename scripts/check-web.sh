@@ -9,21 +9,29 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-scripts/deps.sh g++ cmake ninja-build emscripten chromium chromium-driver python3-selenium \
-  fonts-dejavu-core gzip clang-tidy
+scripts/deps.sh --locale tr_TR.UTF-8 g++ cmake ninja-build emscripten chromium chromium-driver \
+  python3-selenium fonts-dejavu-core gzip clang-tidy gettext locales
 # npm comes with a node from elsewhere, which conflicts with Debian's npm.
 command -v npm >/dev/null || scripts/deps.sh npm
 
-jobs=$(nproc)
+jobs=${VELUNDRA_JOBS:-$(nproc)}
 # Debian's emscripten finds its JavaScript modules only through NODE_PATH
 # when the node on PATH is not Debian's own (the web preset sets it too).
 export NODE_PATH=/usr/share/nodejs
 
-echo "== web: the page with Emscripten"
+echo "== web: the page with Emscripten (the widget and axe-core with npm ci)"
 cmake --preset web
-cmake --build --preset web -j "$jobs"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+cmake --build --preset web -j "$jobs" 2>&1 | tee "$log"
+# The list of what Asyncify instruments names functions of the search and the
+# console (cmake/WebPage.cmake): one renamed away leaves a pattern behind.
+if grep -q 'non-matching pattern' "$log"; then
+  echo "check-web: an Asyncify list in cmake/WebPage.cmake names a function that is gone" >&2
+  exit 1
+fi
 
-echo "== web: the native program, for the usage message and the reports to match"
+echo "== web: the native program and its catalogue, for the usage message and the reports to match"
 cmake --preset play >/dev/null
 cmake --build --preset play -j "$jobs" >/dev/null
 
@@ -40,15 +48,19 @@ for file in src/console/web/*.cc; do
     -idirafter /usr/share/emscripten/cache/sysroot/include 2>/dev/null
 done
 
-echo "== web: the no-solution search timed in the page (not a test)"
+echo "== web: the no-solution search timed in Chromium, built apart from the page (not a test)"
 /usr/bin/python3 tests/web/page_test.py build/web/page --bench </dev/null
 if [ -x build/release/bench/engine_bench ]; then
   build/release/bench/engine_bench --benchmark_filter='^BM_SearchNoSolution' 2>/dev/null | grep '^BM_' || true
 fi
 
-echo "== web: the page's weight, gzipped (-9)"
-for file in velundra.wasm velundra.js page.js velundra.html; do
-  printf '%-14s %7d bytes, %6d gzipped\n' "$file" "$(wc -c <"build/web/page/$file")" \
-    "$(gzip -9 -c "build/web/page/$file" | wc -c)"
+echo "== web: the page's weight, gzipped (-9): our files, then the widget's"
+total=0
+for file in velundra.wasm velundra.js page.js index.html sw.js velundra.webmanifest icon.svg \
+  LICENSE.txt xterm.js xterm.css xterm-LICENSE; do
+  size=$(gzip -9 -c "build/web/page/$file" | wc -c)
+  printf '%-20s %7d bytes, %6d gzipped\n' "$file" "$(wc -c <"build/web/page/$file")" "$size"
+  case $file in xterm*) ;; *) total=$((total + size)) ;; esac
 done
+printf 'our files: %d bytes gzipped\n' "$total"
 echo "check-web: all passed"

@@ -20,7 +20,7 @@ layers=(
   "velundra_charset:velundra_engine"
   "velundra_terminal:velundra_dialogue velundra_console velundra_charset velundra_engine"
   "velundra_windows_console:velundra_dialogue velundra_console velundra_windows_console_pure velundra_engine"
-  "velundra_page_console:velundra_dialogue velundra_console velundra_engine"
+  "velundra_page_console:velundra_console velundra_engine"
 )
 
 work=$(mktemp -d)

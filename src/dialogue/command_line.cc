@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogue/entry_ranges.h"
+#include "dialogue/quoting.h"
 #include "dialogue/translation.h"
 
 #ifndef VELUNDRA_VERSION
@@ -20,6 +21,19 @@ namespace {
 
 // Larger than every range: more digits than this do not change the verdict.
 constexpr std::int32_t kTooLarge = 1000000;
+
+// The charset's name is UTF-8's, as iconv and the locales spell it (UTF-8,
+// utf8, ...): letters in either case, '-' and '_' left out.
+bool names_utf8(const char* codeset) {
+  if (codeset == nullptr) return false;
+  const char* want = "utf8";
+  for (const char* c = codeset; *c != '\0'; ++c) {
+    if (*c == '-' || *c == '_') continue;
+    const char lower = *c >= 'A' && *c <= 'Z' ? static_cast<char>(*c - 'A' + 'a') : *c;
+    if (*want == '\0' || lower != *want++) return false;
+  }
+  return *want == '\0';
+}
 
 // A whole argument as a signed decimal number: an optional sign directly
 // followed by digits, nothing else.
@@ -58,39 +72,50 @@ std::string fill(const char* pattern, std::initializer_list<std::string_view> pa
 }
 
 // The line on standard error: the problem and where to look.
-CommandLine usage_error(const std::string& problem) {
+CommandLine usage_error(const std::string& problem, const CommandLineSyntax& syntax) {
   CommandLine line;
   line.action = CommandLine::Action::kUsageError;
-  line.error = "velundra: " + problem + ". " + translate("Try 'velundra --help'.") + "\n";
+  const char* hint = syntax.help_on_page ? translate("See the help below the screen.")
+                                         : translate("Try 'velundra --help'.");
+  line.error = "velundra: " + problem + ". " + hint + "\n";
   return line;
 }
 
 // The number at `index` (0 the target, 1 to 5 the digits, 6 the sixth) is
-// one the entry takes, 0 drawing it; otherwise the error naming it.
-std::optional<CommandLine> range_error(std::size_t index, std::int32_t v, std::string_view text) {
+// one the entry takes, 0 drawing it; otherwise the error naming it as
+// quoted() gives it.
+template <typename Quoted>
+std::optional<CommandLine> range_error(std::size_t index, std::int32_t v, const Quoted& quoted,
+                                       const CommandLineSyntax& syntax) {
   if (index == 0) {
     if (v == 0 || kTargetRange.holds(v)) return std::nullopt;
     return usage_error(
-        fill(translate("the target must be 0 or from 100 to 999, not '%s'"), {text}));
+        fill(translate("the target must be 0 or from 100 to 999, not '%s'"), {quoted()}), syntax);
   }
   if (index <= 5) {
     if (v == 0 || kDigitRange.holds(v)) return std::nullopt;
     const char digit[] = {static_cast<char>('0' + index), '\0'};
-    return usage_error(fill(translate("digit %s must be from 0 to 9, not '%s'"), {digit, text}));
+    return usage_error(fill(translate("digit %s must be from 0 to 9, not '%s'"), {digit, quoted()}),
+                       syntax);
   }
   if (v == 0 || kSixthRange.holds(v)) return std::nullopt;
   return usage_error(
-      fill(translate("the sixth number must be 0 or from 25 to 100, not '%s'"), {text}));
+      fill(translate("the sixth number must be 0 or from 25 to 100, not '%s'"), {quoted()}),
+      syntax);
 }
 
 // One number argument into `options`; the error it makes, if any.
-std::optional<CommandLine> take_number(std::string_view text, RunOptions& options) {
+std::optional<CommandLine> take_number(std::string_view text, const CommandLineSyntax& syntax,
+                                       RunOptions& options) {
   std::int32_t value = 0;
+  // For a message only.
+  const auto quoted = [&] { return escape_quoted(text, names_utf8(syntax.codeset)); };
   if (!parse_number(text, value))
-    return usage_error(fill(translate("'%s' is not a number"), {text}));
+    return usage_error(fill(translate("'%s' is not a number"), {quoted()}), syntax);
   if (options.number_count == RunOptions::kMaxNumbers)
-    return usage_error(fill(translate("too many numbers (seven at most): '%s'"), {text}));
-  if (auto error = range_error(options.number_count, value, text)) return error;
+    return usage_error(fill(translate("too many numbers (seven at most): '%s'"), {quoted()}),
+                       syntax);
+  if (auto error = range_error(options.number_count, value, quoted, syntax)) return error;
   options.numbers[options.number_count++] = value;
   return std::nullopt;
 }
@@ -115,21 +140,23 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-CommandLine unknown_option(std::string_view option) {
-  return usage_error(fill(translate("unknown option '%s'"), {option}));
+CommandLine unknown_option(std::string_view option, const CommandLineSyntax& syntax) {
+  return usage_error(
+      fill(translate("unknown option '%s'"), {escape_quoted(option, names_utf8(syntax.codeset))}),
+      syntax);
 }
 
 // What getopt_long refused: a long option is named by the whole argument as
 // given (--bogus, --quiet=yes), a short one by its letter.
-CommandLine refused_option(std::string_view argument, int letter) {
+CommandLine refused_option(std::string_view argument, int letter, const CommandLineSyntax& syntax) {
   if (argument.starts_with("--") || letter == 0 || letter == kVersion)
-    return unknown_option(argument);
+    return unknown_option(argument, syntax);
   const char option[] = {'-', static_cast<char>(letter), '\0'};
-  return unknown_option(option);
+  return unknown_option(option, syntax);
 }
 
 // An argument that is no option, read in its place.
-std::optional<CommandLine> take_argument(std::string_view text, CommandLineSyntax syntax,
+std::optional<CommandLine> take_argument(std::string_view text, const CommandLineSyntax& syntax,
                                          RunOptions& options) {
   if (syntax.slash_help && text == "/?") {
     CommandLine line;
@@ -137,13 +164,14 @@ std::optional<CommandLine> take_argument(std::string_view text, CommandLineSynta
     return line;
   }
   // A lone "-" is no number and, before "--", names no option.
-  if (text == "-") return unknown_option(text);
-  return take_number(text, options);
+  if (text == "-") return unknown_option(text, syntax);
+  return take_number(text, syntax, options);
 }
 
 }  // namespace
 
-CommandLine parse_command_line(std::span<const char* const> arguments, CommandLineSyntax syntax) {
+CommandLine parse_command_line(std::span<const char* const> arguments,
+                               const CommandLineSyntax& syntax) {
   CommandLine line;
   // getopt_long takes main's argv: the program's name first, the list ended
   // by a null pointer. It reads the strings and never writes them.
@@ -175,12 +203,13 @@ CommandLine parse_command_line(std::span<const char* const> arguments, CommandLi
         if (auto answer = take_argument(optarg, syntax, line.options)) return *answer;
         break;
       default:
-        return refused_option(at < argc ? argv[static_cast<std::size_t>(at)] : "", optopt);
+        return refused_option(at < argc ? argv[static_cast<std::size_t>(at)] : "", optopt, syntax);
     }
   }
   // After "--": numbers only.
   for (int i = optind; i < argc; ++i)
-    if (auto error = take_number(argv[static_cast<std::size_t>(i)], line.options)) return *error;
+    if (auto error = take_number(argv[static_cast<std::size_t>(i)], syntax, line.options))
+      return *error;
   return line;
 }
 
@@ -229,7 +258,7 @@ int print_out(std::string_view text, bool quiet_closed_pipe) {
 
 std::optional<int> answer_command_line(int argc, char** argv, RunOptions& options,
                                        AnswerStyle style) {
-  use_user_language(style.codeset);
+  use_user_language(style.syntax.codeset);
   const char* const* first = argv + (argc > 0 ? 1 : 0);
   const std::span<const char* const> arguments(first, argc > 0 ? argc - 1 : 0);
   const CommandLine line = parse_command_line(arguments, style.syntax);

@@ -32,13 +32,20 @@ struct CommandLine {
 // How a system spells its command lines beyond what getopt_long reads.
 struct CommandLineSyntax {
   bool slash_help = false;  // "/?" asks for the help, as on Windows
+  // The charset of the arguments and the messages (its iconv name; empty:
+  // ASCII): a value a message repeats keeps its printable characters where
+  // it is UTF-8 (quoting.h).
+  const char* codeset = "UTF-8";
+  // The help is the web page's own, below its screen, and there is no
+  // command line to type --help at: a usage error points there.
+  bool help_on_page = false;
 };
 
 // The arguments after the program's name. Read from left to right: the first
 // --help, --version or problem decides; options and numbers may be mixed;
 // after "--" every argument is a number. May be called any number of times.
 CommandLine parse_command_line(std::span<const char* const> arguments,
-                               CommandLineSyntax syntax = {});
+                               const CommandLineSyntax& syntax = {});
 
 // In the user's language (translation.h); help_text() ends in a line break.
 std::string help_text();
@@ -50,8 +57,8 @@ struct AnswerStyle {
   // A reader that went away (a closed pipe) ends the answer quietly, with
   // status 1: where there is no SIGPIPE to do it (Windows).
   bool quiet_closed_pipe = false;
-  // The charset the translated texts are written in (translation.h).
-  const char* codeset = "UTF-8";
+  // syntax.codeset is also the charset the translated texts are written in
+  // (translation.h).
 };
 
 // What main does before there is a console: reads main's arguments and, for

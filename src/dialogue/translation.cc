@@ -6,6 +6,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#elif defined(VELUNDRA_BUILTIN_CATALOGUE)
+#include "dialogue/message_catalogue.h"
 #endif
 
 namespace velundra {
@@ -45,6 +47,17 @@ void use_user_language(const char* codeset) {
 const char* translate(const char* english) {
   if (!bound) bind_catalogue();
   return dgettext(kDomain, english);
+}
+
+#elif defined(VELUNDRA_BUILTIN_CATALOGUE)
+
+// One language, compiled in, whatever the user's: the page's, in UTF-8.
+void use_user_language(const char* /*codeset*/) {}
+
+const char* translate(const char* english) {
+  static const MessageCatalogue catalogue(builtin_catalogue());
+  const char* translated = catalogue.find(english);
+  return translated != nullptr ? translated : english;
 }
 
 #else

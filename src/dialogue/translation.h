@@ -1,7 +1,9 @@
 // The command line's texts (help, the notes of --version, usage errors) in
 // the user's language through gettext, where the build has it
-// (VELUNDRA_NLS); as written, in English, otherwise. The puzzle's own texts
-// never pass through here: they are the same in every locale.
+// (VELUNDRA_NLS); from the one catalogue compiled in where the build has no
+// files to read (VELUNDRA_BUILTIN_CATALOGUE, the web page); as written, in
+// English, otherwise. The puzzle's own texts never pass through here: they
+// are the same in every locale.
 #pragma once
 
 namespace velundra {

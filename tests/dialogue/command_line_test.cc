@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/quoting.h"
+
 namespace velundra {
 namespace {
 
@@ -131,6 +133,7 @@ struct ErrorCase {
 };
 
 TEST(CommandLineError, OneLineNamingTheProblem) {
+  const std::string long_link(60000, '9');
   const ErrorCase cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"-x"}, "unknown option '-x'"},
@@ -171,12 +174,29 @@ TEST(CommandLineError, OneLineNamingTheProblem) {
       {{"523", "3", "7", "2", "9", "4", "75", "1"}, "too many numbers (seven at most): '1'"},
       {{"523", "3", "7", "2", "9", "4", "75", "abc"}, "'abc' is not a number"},
       {{"5000", "--bogus"}, "the target must be 0 or from 100 to 999, not '5000'"},
+      // What a value holds never acts on the terminal: quoted as GNU tools do.
+      {{"\x1b]0;x\a\x1b[2J"}, "'\\033]0;x\\a\\033[2J' is not a number"},
+      {{"--\x1b[2J"}, "unknown option '--\\033[2J'"},
+      {{"-\x1b"}, "unknown option '-\\033'"},
+      {{"--", "5\n0"}, "'5\\n0' is not a number"},
+      {{long_link.c_str()},
+       "the target must be 0 or from 100 to 999, not '" + std::string(kQuotedBound, '9') + "...'"},
   };
   for (const ErrorCase& c : cases) {
     const CommandLine line = parse(c.arguments);
     EXPECT_EQ(line.action, Action::kUsageError) << c.problem;
     EXPECT_EQ(line.error, error_line(c.problem));
   }
+}
+
+TEST(CommandLineError, ASystemSaysWhereItsHelpIsAndWhatItsCharsetTakes) {
+  const std::vector<const char*> arguments = {"\xc3\xa7"};
+  const std::span<const char* const> span(arguments.data(), arguments.size());
+  EXPECT_EQ(parse_command_line(span).error, error_line("'\xc3\xa7' is not a number"));
+  EXPECT_EQ(parse_command_line(span, {.codeset = "ISO-8859-9"}).error,
+            error_line("'\\303\\247' is not a number"));
+  EXPECT_EQ(parse_command_line(span, {.help_on_page = true}).error,
+            "velundra: '\xc3\xa7' is not a number. See the help below the screen.\n");
 }
 
 TEST(CommandLineTexts, HelpNamesEveryOptionVersionTheLicence) {

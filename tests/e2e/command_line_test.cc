@@ -79,6 +79,12 @@ TEST(CommandLineWithoutTerminal, OutputErrorAndStatusOfEachCommandLine) {
        usage_error("the target must be 0 or from 100 to 999, not '-5'"),
        2},
       {{"--", "--help"}, "", Out::kNothing, usage_error("'--help' is not a number"), 2},
+      // A value's control bytes never reach standard error raw.
+      {{"\x1b]0;x\a\x1b[2J"},
+       "",
+       Out::kNothing,
+       usage_error("'\\033]0;x\\a\\033[2J' is not a number"),
+       2},
       {{"5000"},
        seven.c_str(),
        Out::kNothing,

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   static const velundra::Charset charset = velundra::Charset::from_locale();
   velundra::RunOptions options;
   velundra::AnswerStyle style;
-  style.codeset = charset.name().c_str();
+  style.syntax.codeset = charset.name().c_str();
   if (const auto status = velundra::answer_command_line(argc, argv, options, style)) return *status;
   // Lives as long as the run: main never returns, and exit() unwinds nothing.
   velundra::TerminalSystem terminal(charset);

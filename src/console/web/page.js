@@ -1,21 +1,35 @@
-// The page around the program: the terminal widget (xterm.js), the keys it
-// sends, the click on the page's audio, the query string as the program's
-// command line, and a new run after each end. The program itself is
-// velundra.js and velundra.wasm; its imports are page_system.js.
+// The page around the program: the terminal widget (xterm.js) sized to the
+// visible viewport, the keys it sends, the click on the page's audio, the
+// query string as the program's command line, a new run after each end, and
+// the buttons (ESC and Enter for a keyboard without them, a new puzzle, copy,
+// share). The program itself is velundra.js and velundra.wasm; its imports
+// are page_bridge.js; sw.js keeps the page for offline use.
 //
 // Hooks for the tests and for a curious reader, on window.velundra: rows()
-// (the 25 rows of the screen as text), term (the widget), runs, state
-// ('loading', 'running', 'ended', 'unsupported'), status (of the last run)
-// and timeSearch() (the no-solution search timed in the page).
+// (the widget's rows as text), text() (the run's text, as Copy takes it),
+// term (the widget), runs, state ('loading', 'running', 'ended',
+// 'unsupported'), status (of the last run).
 'use strict';
 
 (function () {
+  // The program's screen; a narrower widget shows it reflowed.
   const kColumns = 80;
   const kRows = 25;
+  // Below this the whole screen is too small to read: the font stays at
+  // kReadable and the widget takes the columns and rows that fit.
+  const kSmallest = 11;
+  const kReadable = 14;
+  const kLargest = 20;
   const kCtrlC = 0x03;
+  const kFont = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';
 
-  const hooks = { runs: 0, state: 'loading', status: null, errors: [] };
+  const hooks = { runs: 0, state: 'loading', status: null, shared: null };
+  let run = null;  // the run that takes the keys, while one is going on
+  let started = false;  // a run has started the program: it was fetched
   window.velundra = hooks;
+  const byId = (id) => document.getElementById(id);
+  const caption = byId('caption');
+  const say = (text) => { caption.textContent = text; };
 
   const params = new URLSearchParams(window.location.search);
   const quiet = params.has('q');
@@ -23,56 +37,123 @@
   // none of them can be taken for an option.
   const given = params.has('n') && params.get('n') !== '' ? params.get('n').split(',') : [];
 
+  // --- The widget, sized to the box it has, which fits the visible viewport.
+  const cell = measureCell();
   const term = new Terminal({
     cols: kColumns,
     rows: kRows,
     convertEol: true,  // "\n" goes to column 1 of the next row, as at a terminal
     cursorBlink: false,
-    fontFamily: 'DejaVu Sans Mono, Menlo, Consolas, "Liberation Mono", monospace',
-    fontSize: fittingFontSize(),
+    fontFamily: kFont,
+    fontSize: kReadable,
     scrollback: 1000,
+    screenReaderMode: true,  // its rows readable, and what is written announced
+    // Links the program did not write open nothing: no link handler at all.
+    linkHandler: { activate() {}, allowNonHttpProtocols: false },
   });
   hooks.term = term;
-  term.open(document.getElementById('terminal'));
+  term.open(byId('terminal'));
+  term.textarea.setAttribute('aria-label', 'Velundra ekranı');
+  fit();
   term.focus();
-  window.addEventListener('resize', () => { term.options.fontSize = fittingFontSize(); });
+  window.addEventListener('resize', fit);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
 
-  // 80 columns fit the window's width, on a phone too.
-  function fittingFontSize() {
-    const size = Math.floor(window.innerWidth / (kColumns * 0.62));
-    return Math.max(7, Math.min(18, size));
+  // The width and height of a character cell per pixel of font size.
+  function measureCell() {
+    const probe = document.createElement('span');
+    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px;' +
+                        'line-height:normal';
+    probe.style.fontFamily = kFont;
+    probe.textContent = 'W'.repeat(10);
+    document.body.appendChild(probe);
+    const size = { width: probe.offsetWidth / 1000, height: probe.offsetHeight / 100 };
+    probe.remove();
+    return size;
+  }
+
+  // The page takes the visible viewport's height (a soft keyboard takes part
+  // of it); the widget gets the whole screen where its font can be read, and
+  // otherwise a readable font and the columns and rows that fit.
+  function fit() {
+    const play = byId('play');
+    const view = window.visualViewport;
+    play.style.height = Math.floor(view ? view.height : window.innerHeight) + 'px';
+    const box = byId('terminal');
+    // The widget's scroll bar and rounding take a few pixels.
+    const width = box.clientWidth - 16;
+    const height = box.clientHeight - 2;
+    let size = Math.floor(Math.min(width / (kColumns * cell.width),
+                                   height / (kRows * cell.height), kLargest));
+    let columns = kColumns;
+    let rows = kRows;
+    if (size < kSmallest) {
+      size = kReadable;
+      columns = Math.max(10, Math.min(kColumns, Math.floor(width / (size * cell.width))));
+      rows = Math.max(3, Math.floor(height / Math.ceil(size * cell.height)));
+    }
+    if (term.options.fontSize !== size) term.options.fontSize = size;
+    if (term.cols !== columns || term.rows !== rows) {
+      term.resize(columns, rows);
+      // The run draws its whole screen again at the new size: what the
+      // widget rewrapped and scrolled away on its own would stand twice.
+      if (run !== null) {
+        term.clear();
+        run.resized();
+      }
+    }
   }
 
   // trim: false keeps the blanks at the rows' ends.
   hooks.rows = function (trim = true) {
     const buffer = term.buffer.active;
     const rows = [];
-    for (let r = 0; r < kRows; ++r) {
+    for (let r = 0; r < term.rows; ++r) {
       const line = buffer.getLine(buffer.baseY + r);
       rows.push(line ? line.translateToString(trim) : '');
     }
     return rows;
   };
+  // Every line the run wrote, a line that takes several rows whole, without
+  // the empty rows at the end. A row goes on in the next where the widget
+  // wrapped it, or where the program filled its last column (a screen drawn
+  // again at a new size puts each row in place).
+  hooks.text = function () {
+    const buffer = term.buffer.active;
+    const lines = [];
+    let goesOn = false;
+    for (let r = 0; r < buffer.length; ++r) {
+      const line = buffer.getLine(r);
+      const text = line.translateToString(true);
+      if ((goesOn || line.isWrapped) && lines.length > 0) {
+        lines[lines.length - 1] += text;
+      } else {
+        lines.push(text);
+      }
+      const last = line.getCell(term.cols - 1);
+      goesOn = last !== undefined && last.getChars() !== '';
+    }
+    while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
+    return lines.join('\n') + '\n';
+  };
 
-  // --- The click: Web Audio, unlocked by the first key or touch.
-  // Before that no tone is queued at all: it would sound late, at the unlock.
+  // --- The click: Web Audio, started by an action that browsers accept as
+  // the user's own. Before that no tone is queued at all: it would sound
+  // late, at the start.
   let audio = null;
-  let unlocked = false;
   let toneEnd = 0;  // when the last queued tone ends, on the audio's clock
-  function unlockAudio() {
+  function startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
+    if (!Context || quiet) return;
     if (audio === null) audio = new Context();
-    if (audio.state !== 'running') audio.resume();
-    unlocked = true;
+    if (audio.state === 'suspended') audio.resume();
   }
-  // Which of these counts as the user's own action differs between browsers.
-  for (const event of ['keydown', 'pointerdown', 'touchend', 'click']) {
-    document.addEventListener(event, unlockAudio, true);
+  for (const event of ['keydown', 'pointerup', 'touchend', 'click']) {
+    document.addEventListener(event, startAudio, true);
   }
 
   function click(hz, ms) {
-    if (quiet || !unlocked || audio.state === 'closed') return;
+    if (quiet || audio === null || audio.state !== 'running') return;
     const start = Math.max(audio.currentTime, toneEnd);
     toneEnd = start + ms / 1000;
     const tone = audio.createOscillator();
@@ -87,13 +168,10 @@
 
   // --- Keys: the bytes the widget sends wait here for the run to take them.
   const encoder = new TextEncoder();
-  let run = null;  // the run that takes the keys, while one is going on
 
   function keysIn(text) {
-    if (hooks.state === 'ended') {
-      startRun([]);  // any key: a new run, which asks for its numbers
-      return;
-    }
+    // A new run, which asks for its numbers: the link's, if they never ran.
+    if (hooks.state === 'ended') startRun(started ? [] : given);
     if (run === null) return;  // still loading: nothing waits for keys
     const bytes = encoder.encode(text);
     if (bytes.includes(kCtrlC)) {
@@ -103,11 +181,62 @@
       endRun(130);
       return;
     }
-    for (const b of bytes) run.keys.push(b);  // a long paste too
+    for (const b of bytes) run.keys.push(b);  // a long paste too, or the key that started the run
     run.wake();
   }
-  term.onData(keysIn);
-  // A phone's keyboard has no ESC: the buttons send what the keys would.
+  // A soft keyboard's text may come as input events only (keydown 229, then
+  // the text inserted): what the widget did not send itself goes in here.
+  // What the widget sent lately, each with its time: an input event's text
+  // among them was the widget's own.
+  let fromWidget = [];
+  term.onData((text) => {
+    fromWidget.push({ text, at: performance.now() });
+    keysIn(text);
+  });
+  term.textarea.addEventListener('input', (event) => {
+    if (!event.data || event.isComposing || !event.inputType.startsWith('insert')) return;
+    setTimeout(() => {
+      const recent = performance.now() - 500;
+      fromWidget = fromWidget.filter((sent) => sent.at >= recent);
+      const own = fromWidget.findIndex((sent) => sent.text === event.data);
+      if (own < 0) {
+        keysIn(event.data);
+      } else {
+        fromWidget.splice(0, own + 1);
+      }
+    }, 0);
+  });
+
+  // Keys the program has no use for go to the browser: Tab (to the
+  // buttons), the function keys the browser gives a meaning, Ctrl with a
+  // letter other than the line-editing ones and Ctrl-C/Ctrl-D, the Cmd keys;
+  // Ctrl-C with a selection copies it.
+  const kBrowserKeys = new Set(['Tab', 'F1', 'F3', 'F5', 'F6', 'F7', 'F11', 'F12']);
+  const kProgramCtrl = new Set(['c', 'd', 'h', 'j', 'm', 'u', 'w', '[']);
+  term.attachCustomKeyEventHandler((event) => {
+    if (kBrowserKeys.has(event.key) || event.metaKey) return false;
+    if (event.ctrlKey && !event.altKey) {
+      const key = event.key.toLowerCase();
+      if (key === 'c' && term.hasSelection()) return false;  // the browser's copy
+      if (key.length === 1 && !kProgramCtrl.has(key)) return false;
+    }
+    return true;
+  });
+
+  // A click or a key elsewhere on the page brings the focus back to the
+  // widget, unless it is for a button, a link or a selection of text.
+  function refocus(event) {
+    if (event.target.closest && event.target.closest('button, a, input, textarea')) return;
+    if (!window.getSelection().isCollapsed) return;
+    if (document.activeElement !== term.textarea) term.focus();
+  }
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'Tab' && !event.ctrlKey && !event.metaKey && !event.altKey) refocus(event);
+  }, true);
+  document.addEventListener('pointerup', refocus);
+
+  // --- The buttons. A phone's keyboard has no ESC: ESC and Enter send what
+  // the keys would.
   const kButtonKeys = { esc: '\x1b', enter: '\r' };
   for (const button of document.querySelectorAll('button[data-key]')) {
     button.addEventListener('click', () => {
@@ -115,48 +244,110 @@
       term.focus();
     });
   }
+  byId('new').addEventListener('click', () => {
+    if (run !== null) run.drop();
+    run = null;
+    startRun([]);
+    term.focus();
+  });
+  byId('copy').addEventListener('click', () => {
+    copyText(hooks.text()).then(() => say('Ekrandaki metin kopyalandı.'), () => {});
+  });
+  byId('share').addEventListener('click', () => {
+    const numbers = lastProgram === null ? [] : [0, 1, 2, 3, 4, 5, 6].map(
+      (k) => lastProgram._velundra_page_puzzle(k));
+    if (numbers.length === 0 || numbers[0] < 0) {
+      say('Önce bulmacanın sayılarını girin.');
+      return;
+    }
+    const link = window.location.origin + window.location.pathname + '?' +
+                 (quiet ? 'q&' : '') + 'n=' + numbers.join(',');
+    hooks.shared = link;
+    copyText(link).then(() => say('Bağlantı kopyalandı: ' + link), () => say(link));
+  });
+  // The clipboard API where the page is a secure context, the old copy
+  // command elsewhere (a page served over plain http from another host).
+  function copyText(text) {
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      return navigator.clipboard.writeText(text);
+    }
+    const area = document.createElement('textarea');
+    area.value = text;
+    document.body.appendChild(area);
+    area.select();
+    const copied = document.execCommand('copy');
+    area.remove();
+    term.focus();
+    return copied ? Promise.resolve() : Promise.reject(new Error('no clipboard'));
+  }
 
   function endRun(status) {
     if (run !== null) run.drop();
     run = null;
     hooks.state = 'ended';
     hooks.status = status;
-    document.getElementById('caption').textContent = 'Yeni bir bulmaca için bir tuşa basın.';
+    say('Yeni bir bulmaca için bir tuşa basın.');
   }
 
   // --- The program, fetched and compiled once for every run: a new run
-  // needs neither the network nor the server again.
+  // needs neither the network nor the server again. A failed fetch is tried
+  // again by the next run.
   let compiled = null;
+  let lastProgram = null;
   function compileProgram() {
-    const bytes = () => fetch('velundra.wasm').then((r) => {
-      if (!r.ok) throw new Error('velundra.wasm: ' + r.status + ' ' + r.statusText);
-      return r.arrayBuffer();
-    }).then((b) => WebAssembly.compile(b));
-    if (!WebAssembly.compileStreaming) return bytes();
-    // A server that calls it something else than application/wasm: the slow way.
-    return WebAssembly.compileStreaming(fetch('velundra.wasm')).catch(bytes);
+    return fetch('velundra.wasm').then((response) => {
+      if (!response.ok) throw new Error('velundra.wasm: ' + response.status + ' ' + response.statusText);
+      // A server that calls it something else than application/wasm: the slow way.
+      const type = response.headers.get('Content-Type') || '';
+      if (WebAssembly.compileStreaming && type.startsWith('application/wasm')) {
+        return WebAssembly.compileStreaming(response);
+      }
+      return response.arrayBuffer().then((b) => WebAssembly.compile(b));
+    });
   }
   function instantiateWasm(imports, receiveInstance) {
     if (compiled === null) compiled = compileProgram();
     compiled.then((module) => WebAssembly.instantiate(module, imports))
-      .then((instance) => receiveInstance(instance))
+      .then((instance) => { programStarted(); receiveInstance(instance); })
       .catch(programFailed);
     return {};
   }
   function programFailed(error) {
-    hooks.errors.push(String(error));
-    console.error('velundra: the program did not start:', error);
-    term.write('\r\nvelundra: ' + String(error) + '\r\n');
+    compiled = null;
+    console.warn('velundra: the program did not start:', error);
+    // The error may carry the server's words: no control character goes raw.
+    term.write('\r\n' + wrapped('velundra: ' + String(error).replace(/[\x00-\x1f\x7f-\x9f]/g, '?')) +
+               '\r\n');
     if (window.location.protocol === 'file:') {
       // Browsers fetch nothing for a page opened as a file.
-      term.write('velundra: serve this folder, e.g. python3 -m http.server, and open it there\r\n');
+      term.write(wrapped('velundra: sayfa dosya olarak açılınca program yüklenemez; bu klasörü ' +
+                         'bir sunucuyla açın, örneğin: python3 -m http.server') + '\r\n');
     }
     endRun(1);
+    say('Yeniden denemek için bir tuşa basın.');
+  }
+
+  // A message's words on the widget's rows: a word that does not fit what is
+  // left of a row starts the next.
+  function wrapped(text) {
+    const lines = [];
+    let line = '';
+    for (const word of text.split(' ')) {
+      if (line !== '' && [...line].length + 1 + [...word].length > term.cols) {
+        lines.push(line);
+        line = word;
+      } else {
+        line = line === '' ? word : line + ' ' + word;
+      }
+    }
+    lines.push(line);
+    return lines.join('\r\n');
   }
 
   // --- One run: one instance of the program, which starts at main.
   function startRun(numbers) {
     const args = (quiet ? ['-q'] : []).concat(numbers.length > 0 ? ['--'].concat(numbers) : []);
+    let resizedSince = false;
     const current = {
       keys: [],
       waiter: null,
@@ -170,8 +361,8 @@
         return n;
       },
       waitKeys(timeoutMs, wakeUp) {
-        if (current.keys.length > 0) {
-          wakeUp(1);
+        if (current.keys.length > 0 || resizedSince) {
+          wakeUp(current.keys.length > 0 ? 1 : 0);
           return;
         }
         current.waiter = wakeUp;
@@ -187,6 +378,10 @@
         wakeUp(value);
       },
       wake() { current.wakeWith(1); },
+      rows: () => term.rows,
+      columns: () => term.cols,
+      resized() { resizedSince = true; current.wakeWith(0); },
+      takeResize() { const was = resizedSince; resizedSince = false; return was; },
       click,
       ended(status) { if (run === current) endRun(status); },
       // The program waits for good: nothing wakes it, and the instance goes.
@@ -195,29 +390,24 @@
     run = current;
     hooks.runs += 1;
     hooks.state = 'running';
-    document.getElementById('caption').textContent = '';
+    say('');
     // The usage message comes on standard error; nothing else is written there.
-    const line = (text) => current.write(encoder.encode(text + '\n'));
-    VelundraProgram({
+    const line = (text) => current.write(encoder.encode(wrapped(text) + '\n'));
+    const program = {
       arguments: args, velundraRun: current, print: line, printErr: line, instantiateWasm,
-    }).catch(programFailed);
+    };
+    lastProgram = program;
+    VelundraProgram(program).catch(programFailed);
   }
 
-  // The no-solution search, `batch` times per sample, on an instance of its
-  // own: the milliseconds of one search, per sample.
-  hooks.timeSearch = async function (samples, batch) {
-    const idle = { write() {}, takeKeys() { return 0; }, waitKeys() {}, click() {}, ended() {} };
-    const program = await VelundraProgram({ noInitialRun: true, velundraRun: idle, instantiateWasm });
-    const times = [];
-    for (let s = 0; s < samples; ++s) {
-      const t0 = performance.now();
-      const tests = program._velundra_search_no_solution(batch);
-      const t1 = performance.now();
-      if (tests !== 656100) throw new Error('the timed search made ' + tests + ' tests');
-      times.push((t1 - t0) / batch);
+  // Once the program came, the page is kept for offline use.
+  function programStarted() {
+    if (started) return;
+    started = true;
+    if ('serviceWorker' in navigator && window.location.protocol.startsWith('http')) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('velundra:', e));
     }
-    return times;
-  };
+  }
 
   // The program needs WebAssembly with SIMD (Chrome and Edge 91, Firefox 89,
   // Safari 16.4 on): without it the page says so rather than failing to load.
@@ -228,7 +418,8 @@
     startRun(given);
   } else {
     hooks.state = 'unsupported';
-    term.write('Velundra needs WebAssembly with SIMD, which this browser does not offer\r\n' +
-               '(Chrome or Edge 91, Firefox 89, Safari 16.4 or later; not in Lockdown Mode).\r\n');
+    term.write(wrapped('Velundra, SIMD destekli WebAssembly ister; bu tarayıcıda yok (Chrome ya ' +
+                       'da Edge 91, Firefox 89, Safari 16.4 ve sonrası; Kilitleme Modu dışında).') +
+               '\r\n');
   }
 })();

@@ -1,37 +1,47 @@
 #include "console/web/page_system.h"
 
-#include <emscripten.h>
+#include <ctime>
 
-// Defined in page_system.js. velundra_page_wait_keys and velundra_page_end
-// suspend the program (Asyncify) while the page goes on.
-extern "C" {
-void velundra_page_write(const char* bytes, std::size_t n);
-std::size_t velundra_page_take_keys(unsigned char* to, std::size_t room);
-int velundra_page_wait_keys(int timeout_ms);
-void velundra_page_click(int hz, int ms);
-void velundra_page_end(int status);
+#include "console/web/page_bridge.h"
+
+namespace velundra {
+
+namespace {
+
+// The widget's size as the page chose it for the visible viewport, within
+// what a screen copy keeps; where the page gives none, the size stays.
+bool widget_size(int& rows, int& columns) {
+  int r = 0, c = 0;
+  page::screen_size(r, c);
+  if (r > 0 && c > 0) {
+    rows = r < 200 ? r : 200;
+    columns = c < 500 ? c : 500;
+  }
+  return true;
 }
 
-namespace velundra::page {
+}  // namespace
 
-void write_screen(const char* bytes, std::size_t n) {
-  if (n > 0) velundra_page_write(bytes, n);
+void WidgetSink::write(std::string_view bytes) { page::write_screen(bytes.data(), bytes.size()); }
+
+PageSystem::PageSystem() {
+  // Both streams are the widget, which takes control sequences, in UTF-8.
+  streams_.out_terminal = true;
+  streams_.in_terminal = true;
+  streams_.waits = true;
+  streams_.typed_entry = true;
+  widget_size(streams_.rows, streams_.columns);
+  // The entry is shown nowhere else.
+  parts_ = {&streams_, &screen_, nullptr, &no_input_, &keys_, &widget_size};
 }
 
-std::size_t take_keys(unsigned char* to, std::size_t room) {
-  return room == 0 ? 0 : velundra_page_take_keys(to, room);
+void PageSystem::tone(int hz, int ms) {
+  // The tone is queued and nothing waits: the page's audio keeps the time.
+  if (hz > 0) page::click(hz, ms);
 }
 
-bool wait_for_keys(int timeout_ms) { return velundra_page_wait_keys(timeout_ms) != 0; }
+std::uint32_t PageSystem::clock_seconds() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
-double now_ms() { return emscripten_get_now(); }
+void PageSystem::end(int status) { page::end_run(status); }
 
-void click(int hz, int ms) { velundra_page_click(hz, ms); }
-
-void end_run(int status) {
-  velundra_page_end(status);
-  // The end never wakes the program again; should it, nothing may go on.
-  emscripten_force_exit(status);
-}
-
-}  // namespace velundra::page
+}  // namespace velundra

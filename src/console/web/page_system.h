@@ -1,40 +1,49 @@
-// What the page gives the program, and all that is the browser's own: bytes
-// out to the terminal widget, the key bytes the widget sent, a wait for more
-// of them that lets the page go on, the click and the end of a run. The
-// other side is page_system.js (linked in with --js-library) and page.js.
-//
-// The ways a run ends in the page, all through end_run():
-// - the total, and ESC at a report (the console's exit());
-// - a wrong query string: the usage message, then the end (main);
-// - Ctrl-C: page.js drops the run at its key wait, as SIGINT would end it;
-// - closing or leaving the page.
-// After any of them a key starts a new run in a new instance of the program,
-// so each run starts from the state a program starts with.
+// What a web page supplies to the console of a run (run_console.h): the
+// terminal widget is both the screen and the keyboard, as a terminal is when
+// both standard streams are on it. The program writes the bytes it writes to
+// a POSIX terminal, in UTF-8, at the size the page chose for the widget; the
+// widget's key bytes go through the terminal key decoder and the entry's line
+// editor. Every report clicks (unless quiet) and waits for a key; the page's
+// audio keeps the click's time. Plain C++ over page_bridge.h.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
+#include <string_view>
 
-namespace velundra::page {
+#include "console/number_reader.h"
+#include "console/output_buffer.h"
+#include "console/run_console.h"
+#include "console/web/page_keyboard.h"
 
-// Writes bytes (UTF-8 text and ECMA-48 control sequences) to the widget.
-void write_screen(const char* bytes, std::size_t n);
+namespace velundra {
 
-// Moves key bytes the widget has sent into to[0, room); how many. Never waits.
-std::size_t take_keys(unsigned char* to, std::size_t room);
+// Standard input where there is none to read: every number is typed.
+class NoInput final : public InputSource {
+ public:
+  int next() override { return kEnd; }
+  unsigned reads() const override { return 0; }
+};
 
-// Waits until key bytes are there or timeout_ms have passed (kForever: no
-// limit); the page keeps running meanwhile. True when keys are there.
-inline constexpr int kForever = -1;
-bool wait_for_keys(int timeout_ms);
+// The widget as standard output: it takes every write, in any pieces.
+class WidgetSink final : public OutputSink {
+ public:
+  void write(std::string_view bytes) override;
+};
 
-// The monotonic clock in milliseconds.
-double now_ms();
+class PageSystem final : public ConsoleSystem {
+ public:
+  PageSystem();
 
-// A tone of hz for ms, queued on the page's audio behind the one before it;
-// returns at once.
-void click(int hz, int ms);
+  void enter_key_mode() override {}  // the widget never echoes
+  void tone(int hz, int ms) override;
+  std::uint32_t clock_seconds() override;
+  [[noreturn]] void end(int status) override;
 
-// The run is over with this status: the page takes back the keyboard.
-[[noreturn]] void end_run(int status);
+ private:
+  StreamFacts streams_;
+  WidgetSink screen_;
+  NoInput no_input_;
+  PageKeyboard keys_;
+};
 
-}  // namespace velundra::page
+}  // namespace velundra

@@ -1,4 +1,5 @@
-// The search the page can time (page.js: velundra.timeSearch): a puzzle
+// The search timed in Chromium beside the page, never in it (tests/web/
+// page_test.py --bench, velundra_search_timing.js and .wasm): a puzzle
 // with no solution that the bound lets through (999; 1 1 1 1 3; 100: the
 // largest calculation reaches 1,200), run whole, the filter and the descent,
 // as the native benchmark runs it. The state of a run in progress is left as

@@ -1,4 +1,4 @@
-// The program's imports from the page (see page_system.h). Each run is its own
+// The program's imports from the page (see page_bridge.h). Each run is its own
 // instance of the program; Module.velundraRun is the page's object for it
 // (page.js), which holds the key bytes, the widget and the audio.
 mergeInto(LibraryManager.library, {
@@ -13,6 +13,12 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function (wakeUp) {
       Module.velundraRun.waitKeys(timeout_ms, wakeUp);
     });
+  },
+  velundra_page_size: function (rows) {
+    return rows ? Module.velundraRun.rows() : Module.velundraRun.columns();
+  },
+  velundra_page_take_resize: function () {
+    return Module.velundraRun.takeResize() ? 1 : 0;
   },
   velundra_page_click: function (hz, ms) {
     Module.velundraRun.click(hz, ms);

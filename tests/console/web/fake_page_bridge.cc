@@ -1,10 +1,10 @@
-#include "tests/console/web/fake_page_system.h"
+#include "tests/console/web/fake_page_bridge.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 
-#include "console/web/page_system.h"
+#include "console/web/page_bridge.h"
 
 namespace velundra {
 
@@ -15,15 +15,31 @@ std::string arrived;
 
 void take_arrivals() {
   while (!to_come.empty() && to_come.front().at_ms <= now) {
-    arrived += to_come.front().bytes;
+    const testing::Arrival& next = to_come.front();
+    if (next.rows > 0) {
+      testing::page_rows = next.rows;
+      testing::page_columns = next.columns;
+      testing::resized = true;
+    }
+    arrived += next.bytes;
     to_come.pop_front();
   }
 }
 }  // namespace
 
 namespace testing {
+int page_rows = 25;
+int page_columns = 80;
+bool resized = false;
+
+std::string written;
+
 void script_keys(std::vector<Arrival> arrivals) {
   now = 0;
+  page_rows = 25;
+  page_columns = 80;
+  resized = false;
+  written.clear();
   arrived.clear();
   to_come.assign(arrivals.begin(), arrivals.end());
 }
@@ -32,7 +48,7 @@ double page_now_ms() { return now; }
 
 namespace page {
 
-void write_screen(const char*, std::size_t) {}
+void write_screen(const char* bytes, std::size_t n) { testing::written.append(bytes, n); }
 
 std::size_t take_keys(unsigned char* to, std::size_t room) {
   take_arrivals();
@@ -44,7 +60,7 @@ std::size_t take_keys(unsigned char* to, std::size_t room) {
 
 bool wait_for_keys(int timeout_ms) {
   take_arrivals();
-  if (!arrived.empty()) return true;
+  if (!arrived.empty() || testing::resized) return !arrived.empty();
   const double deadline = timeout_ms == kForever ? 1e18 : now + timeout_ms;
   if (to_come.empty() || to_come.front().at_ms > deadline) {
     if (timeout_ms == kForever) std::abort();  // the test would wait for ever
@@ -53,7 +69,18 @@ bool wait_for_keys(int timeout_ms) {
   }
   now = to_come.front().at_ms;
   take_arrivals();
-  return true;
+  return !arrived.empty();
+}
+
+void screen_size(int& rows, int& columns) {
+  rows = testing::page_rows;
+  columns = testing::page_columns;
+}
+
+bool take_resize() {
+  const bool was = testing::resized;
+  testing::resized = false;
+  return was;
 }
 
 double now_ms() { return now; }

@@ -1,12 +1,15 @@
+#include "console/web/page_keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "console/web/keyboard-web.h"
+#include "console/run_console.h"
+#include "console/web/page_system.h"
 #include "support/param_name.h"
-#include "tests/console/web/fake_page_system.h"
+#include "tests/console/web/fake_page_bridge.h"
 
 namespace velundra {
 namespace {
@@ -69,6 +72,40 @@ TEST(PageKeyboard, WholeKeysKeepTheirBytesAndDropAHeldSecondCode) {
   EXPECT_EQ(std::string(key.bytes), "\xc5\x9f");
   EXPECT_EQ(key.codes[0], '?');
   EXPECT_TRUE(keys.may_wait());
+}
+
+void count_redraw(void* count) { ++*static_cast<int*>(count); }
+
+TEST(PageKeyboard, ANewSizeIsARedrawAndTheWaitGoesOn) {
+  // At a report's wait, and inside the ESC wait, whose deadline stays: the
+  // redraw comes once the key is whole.
+  script_keys({{10, "", 20, 40}, {30, "x"}, {100, "\x1b"}, {110, "", 10, 30}, {500, "[A"}});
+  PageKeyboard page_keys;
+  int redraws = 0;
+  KeyReader keys(page_keys, RedrawHook{count_redraw, &redraws});
+  EXPECT_EQ(keys.getch(), 'x');
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(keys.getch(), 27) << "the ESC wait ended at its deadline";
+  EXPECT_LE(testing::page_now_ms(), 100 + kEscWaitMs + 1);
+  EXPECT_EQ(keys.getch(), '[');
+  EXPECT_EQ(redraws, 2);
+}
+
+// The page's console of a run: a new size of the widget while the entry
+// waits is drawn again at once, at that size.
+TEST(PageSystem, ANewSizeWhileTheEntryWaitsIsDrawnAgainAtIt) {
+  script_keys({{0, "52"}, {50, "", 30, 40}, {100, "3\r"}});
+  PageSystem page;
+  RunConsole console(page);
+  console.write("Ulasilmasi gereken 3 basamakl\xc4\xb1 say\xc4\xb1 (rasgele i\xc3\xa7in 0 girin):");
+  std::int32_t value = 0;
+  ASSERT_EQ(console.read_number(value), ReadResult::kNumber);
+  EXPECT_EQ(value, 523);
+  // The redraw: the screen cleared, then the prompt at 40 columns, the
+  // typed digits after it.
+  const std::size_t clear = testing::written.find("\x1b[2J");
+  ASSERT_NE(clear, std::string::npos) << testing::written;
+  EXPECT_NE(testing::written.find("52", clear), std::string::npos) << testing::written;
 }
 
 }  // namespace
