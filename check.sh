@@ -18,7 +18,7 @@
 # set otherwise (DEB_BUILD_OPTIONS= ./check.sh runs dh_auto_test too): its
 # tests are the release stage's, on the same sources, and building and
 # running them again would cost the check that stage's time once more. The
-# whole check takes ten to twelve minutes on two cores (taskset -c 0,1
+# whole check takes about twenty minutes on two cores (taskset -c 0,1
 # ./check.sh; CONTRIBUTING.md has the figures).
 #
 # The stages: the packages; the release build and its tests (unit tests, the
