@@ -65,7 +65,7 @@ def check_version(path, lines, pattern, pinned=PINNED):
         m = re.search(pattern, line)
         if m:
             if m.group(1) != pinned:
-                raise OtherVersion(f"{path} is of Unicode {m.group(1)}, the table of {PINNED}")
+                raise OtherVersion(f"{path} is of Unicode {m.group(1)}, the table of {pinned}")
             return
     raise DataError(f"{path}: no version in its header")
 
