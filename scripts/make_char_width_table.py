@@ -65,7 +65,7 @@ def check_version(path, lines, pattern, pinned=PINNED):
         m = re.search(pattern, line)
         if m:
             if m.group(1) != pinned:
-                raise OtherVersion(f"{path} is of Unicode {m.group(1)}, the table of {pinned}")
+                raise OtherVersion(f"{path} is of version {m.group(1)}, the table of {pinned}")
             return
     raise DataError(f"{path}: no version in its header")
 
@@ -208,7 +208,8 @@ def main():
     try:
         text = table_text(widths(args.ucd))
     except OtherVersion as e:
-        print(f"{name}: {e}; install unicode-data {PINNED} or change PINNED", file=sys.stderr)
+        print(f"{name}: {e} (PINNED in this script): install unicode-data {PINNED},"
+              " or change PINNED and make the table anew", file=sys.stderr)
         return 77
     except DataError as e:
         print(f"{name}: {e}", file=sys.stderr)

@@ -149,8 +149,8 @@ TEST(ColumnWidth, AsTheCLibraryInCUtf8OverEveryCodePoint) {
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale here";
   if (wcwidth(0x4E00) != 2) GTEST_SKIP() << "this C library's C.UTF-8 gives no widths";
   if (wcwidth(kNewerThanTheTable) >= 0)
-    GTEST_SKIP() << "this C library knows a newer Unicode than the table (" << named(kNewerThanTheTable)
-                 << ")";
+    GTEST_SKIP() << "this C library knows a newer Unicode than the table ("
+                 << named(kNewerThanTheTable) << ")";
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;  // surrogates, no characters
     const int expected = wcwidth(static_cast<wchar_t>(c));
