@@ -1,37 +1,22 @@
-// The columns a terminal gives a character: each range of the width table
-// from its first code point to its last, and the code points just outside.
+// The columns a terminal gives a character: facts about single code points,
+// written down from the Unicode charts, and the GNU C library's wcwidth() in
+// C.UTF-8 over every code point.
 #include "console/char_width.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <clocale>
+#include <cwchar>
+#endif
 
 namespace velundra {
 namespace {
-
-struct Range {
-  char32_t first;
-  char32_t last;
-};
-
-// The characters that take no column: combining marks, invisible controls of
-// the text, variation selectors.
-constexpr Range kNoColumn[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD},   {0x0610, 0x061A}, {0x064B, 0x065F},
-    {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E},   {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},
-    {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F},   {0x20D0, 0x20FF}, {0xFE00, 0xFE0F},
-    {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xE0000, 0xE0FFF},
-};
-
-// East Asian Wide and Fullwidth: Hangul, CJK, kana, fullwidth forms, emoji.
-constexpr Range kTwoColumns[] = {
-    {0x1100, 0x115F},   {0x2329, 0x232A},   {0x2E80, 0x303E},   {0x3041, 0x33FF},
-    {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},
-    {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},
-    {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF},
-    {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
-};
 
 // "U+1F64F", for failure messages.
 std::string named(char32_t c) {
@@ -40,34 +25,142 @@ std::string named(char32_t c) {
   return text;
 }
 
-// The width of a code point that lies in neither table.
-int outside(char32_t c) {
-  for (const Range& r : kNoColumn)
-    if (c >= r.first && c <= r.last) return 0;
-  for (const Range& r : kTwoColumns)
-    if (c >= r.first && c <= r.last) return 2;
-  return 1;
+struct Fact {
+  char32_t code_point;
+  int columns;
+  const char* what;
+};
+
+// Each range's edges come with a neighbour outside it.
+constexpr Fact kFacts[] = {
+    {U'0', 1, "digit zero"},
+    {U'A', 1, "Latin A"},
+    {U'~', 1, "tilde, the last printable ASCII character"},
+    {U' ', 1, "space"},
+    {0x00A0, 1, "no-break space"},
+    {0x00AD, 1, "soft hyphen, a format character shown as a hyphen"},
+    {0x00E7, 1, "c with cedilla"},
+    {0x011F, 1, "g with breve"},
+    {0x0130, 1, "capital I with dot above"},
+    {0x0131, 1, "dotless i"},
+    {0x015F, 1, "s with cedilla"},
+    {0x02FF, 1, "modifier letter low left arrow, before the combining marks"},
+    {0x0300, 0, "combining grave accent, the first combining mark"},
+    {0x0301, 0, "combining acute accent"},
+    {0x036F, 0, "the last of the combining diacritical marks"},
+    {0x0370, 1, "Greek heta, after them"},
+    {0x0489, 0, "combining Cyrillic millions sign, an enclosing mark"},
+    {0x0600, 1, "Arabic number sign, a visible format character"},
+    {0x0941, 0, "Devanagari vowel sign u, nonspacing"},
+    {0x093F, 1, "Devanagari vowel sign i, spacing"},
+    {0x1100, 2, "Hangul choseong kiyeok, the first wide code point"},
+    {0x10FF, 1, "Georgian letter labial sign, before it"},
+    {0x115F, 2, "Hangul choseong filler"},
+    {0x1160, 0, "Hangul jungseong filler, a medial vowel"},
+    {0x11FF, 0, "the last Hangul final consonant"},
+    {0x1200, 1, "Ethiopic syllable ha, after them"},
+    {0x200A, 1, "hair space"},
+    {0x200B, 0, "zero width space"},
+    {0x200D, 0, "zero width joiner"},
+    {0x2010, 1, "hyphen"},
+    {0x20AC, 1, "euro sign"},
+    {0x20DD, 0, "combining enclosing circle"},
+    {0x2319, 1, "turned not sign, before the watch"},
+    {0x231A, 2, "watch, an emoji"},
+    {0x231B, 2, "hourglass"},
+    {0x231C, 1, "top left corner, after it"},
+    {0x2500, 1, "box drawings light horizontal"},
+    {0x26A1, 2, "high voltage sign"},
+    {0x2705, 2, "white heavy check mark"},
+    {0x2764, 1, "heavy black heart, text by default"},
+    {0x3000, 2, "ideographic space"},
+    {0x3042, 2, "hiragana a"},
+    {0x30A2, 2, "katakana a"},
+    {0x303F, 1, "ideographic half fill space"},
+    {0x3248, 2, "circled number ten on black square, amid the CJK symbols"},
+    {0x4DBF, 2, "the last of CJK extension A"},
+    {0x4DC0, 2, "hexagram for the creative heaven"},
+    {0x4E00, 2, "the first CJK unified ideograph"},
+    {0x9FFF, 2, "the last of their block"},
+    {0xAC00, 2, "Hangul syllable ga, the first"},
+    {0xD7A3, 2, "Hangul syllable hih, the last"},
+    {0xD7A4, 1, "after the Hangul syllables"},
+    {0xD7B0, 0, "Hangul jungseong o-yeo, a medial vowel"},
+    {0xE000, 1, "the first private use code point"},
+    {0xFE00, 0, "variation selector 1"},
+    {0xFE0F, 0, "variation selector 16, emoji presentation"},
+    {0xFEFF, 0, "zero width no-break space"},
+    {0xFF10, 2, "fullwidth digit zero"},
+    {0xFF61, 1, "halfwidth ideographic full stop"},
+    {0xFFE6, 2, "fullwidth won sign"},
+    {0xFFE8, 1, "halfwidth forms light vertical"},
+    {0xFFFD, 1, "replacement character"},
+    {0x1F1E6, 1, "regional indicator symbol letter a"},
+    {0x1F321, 1, "thermometer, text by default"},
+    {0x1F3FB, 2, "emoji modifier Fitzpatrick type 1-2"},
+    {0x1F600, 2, "grinning face"},
+    {0x1F64F, 2, "person with folded hands"},
+    {0x1F650, 1, "north west pointing leaf, an ornamental dingbat"},
+    {0x1F680, 2, "rocket"},
+    {0x20000, 2, "the first ideograph of CJK extension B"},
+    {0x2FFFD, 2, "the last of plane 2, unassigned"},
+    {0x3FFFD, 2, "the last of plane 3, unassigned"},
+    {0x40000, 1, "plane 4, unassigned"},
+    {0xE0001, 0, "language tag"},
+    {0xE0100, 0, "variation selector 17"},
+    {0xE01EF, 0, "variation selector 256"},
+    {0xE01F0, 1, "after them, unassigned"},
+    {0x10FFFF, 1, "the last code point"},
+};
+
+TEST(ColumnWidth, OfEachCodePointOfTheFacts) {
+  for (const Fact& f : kFacts)
+    EXPECT_EQ(column_width(f.code_point), f.columns) << named(f.code_point) << ", " << f.what;
 }
 
-void expect_range(const Range& r, int width) {
-  EXPECT_EQ(column_width(r.first), width) << named(r.first) << ", the first";
-  EXPECT_EQ(column_width(r.last), width) << named(r.last) << ", the last";
-  // Neighbours that belong to another range (0x3041 after 0x303E's gap)
-  // take that range's width.
-  EXPECT_EQ(column_width(r.first - 1), outside(r.first - 1)) << named(r.first - 1) << ", before";
-  EXPECT_EQ(column_width(r.last + 1), outside(r.last + 1)) << named(r.last + 1) << ", after";
-}
+#if defined(__GLIBC__)
+// The code points where the program's width is not wcwidth()'s: none but
+// U+0000, a control character (the program never puts one as text), to
+// which the C library gives no column where it gives the others -1. Code
+// points whose width the C library does not know (-1: the other control
+// characters, the line and paragraph separators, noncharacters, unassigned
+// code points and those newer than its Unicode version) are not compared.
+constexpr char32_t kNotAsTheCLibrary[] = {0x0000};
 
-TEST(ColumnWidth, EveryRangeFromItsFirstToItsLastCodePoint) {
-  for (const Range& r : kNoColumn) expect_range(r, 0);
-  for (const Range& r : kTwoColumns) expect_range(r, 2);
-}
+// The first code points of the Unicode version after the table's (15.1,
+// ideographic description characters): a C library that knows them has data
+// that differs from the table's for reasons of the version alone.
+constexpr char32_t kNewerThanTheTable = 0x2FFC;
 
-TEST(ColumnWidth, TheRestTakeOneColumn) {
-  for (const char32_t c : {U'0', U'~', U'\u00e7', U'\u015f', U'\u02ff', U'\u20ac', U'\u2500',
-                           U'\uFFFD', U'\U0001F650', U'\U0010FFFF'})
-    EXPECT_EQ(column_width(c), 1) << named(c);
+// Restores LC_CTYPE to what it was when the test began.
+class CtypeLocale {
+ public:
+  CtypeLocale() : saved_(std::setlocale(LC_CTYPE, nullptr)) {}
+  ~CtypeLocale() { std::setlocale(LC_CTYPE, saved_.c_str()); }
+  CtypeLocale(const CtypeLocale&) = delete;
+  CtypeLocale& operator=(const CtypeLocale&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+TEST(ColumnWidth, AsTheCLibraryInCUtf8OverEveryCodePoint) {
+  const CtypeLocale restore;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale here";
+  if (wcwidth(0x4E00) != 2) GTEST_SKIP() << "this C library's C.UTF-8 gives no widths";
+  if (wcwidth(kNewerThanTheTable) >= 0)
+    GTEST_SKIP() << "this C library knows a newer Unicode than the table ("
+                 << named(kNewerThanTheTable) << ")";
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;  // surrogates, no characters
+    const int expected = wcwidth(static_cast<wchar_t>(c));
+    if (expected < 0 || std::find(std::begin(kNotAsTheCLibrary), std::end(kNotAsTheCLibrary), c) !=
+                            std::end(kNotAsTheCLibrary))
+      continue;
+    EXPECT_EQ(column_width(c), expected) << named(c);
+  }
 }
+#endif
 
 // The bytes of each length a terminal sends, as the code point they encode.
 TEST(Utf8CodePoint, OneToFourBytes) {

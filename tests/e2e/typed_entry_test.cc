@@ -140,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, LineEditing,
                                            EditCase{"VariationSelectorLeftOut",
                                                     "52\xef\xb8\x8f"
                                                     "3",
+                                                    "523"},
+                                           // Emoji beyond the emoticons' block, each
+                                           // two columns taken back whole.
+                                           EditCase{"FourRocketsErased",
+                                                    "5\xf0\x9f\x9a\x80\xf0\x9f\x9a\x80"
+                                                    "\xf0\x9f\x9a\x80\xf0\x9f\x9a\x80"
+                                                    "\x7f\x7f\x7f\x7f"
+                                                    "23",
+                                                    "523"},
+                                           EditCase{"CheckMarkAndWatchErased",
+                                                    "5\xe2\x9c\x85\xe2\x8c\x9a\x7f\x7f"
+                                                    "23",
                                                     "523"}),
                          testing::ParamName());
 
