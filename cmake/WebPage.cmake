@@ -23,7 +23,7 @@ set(VELUNDRA_SOURCE_URL "" CACHE STRING "The address of the source that the page
 # list below names the functions whose indirect calls never reach a wait:
 # the output's sinks and screens, the console's clock and counters, the C and
 # C++ runtime's own hooks, the JavaScript side's calls into the table.
-# Asyncify leaves them as they are, which keeps the program about 6 KB
+# Asyncify leaves them as they are, which keeps the program nearly 7 KB
 # (gzipped) lighter. A name here that matches no function makes the link
 # warn, which scripts/check-web.sh refuses; a function that would wait on a
 # path through one of them is left out, which scripts/check-asyncify.py
