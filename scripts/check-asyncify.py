@@ -77,7 +77,9 @@ class Program:
                 self.bodies[node[1]] = node
                 signatures[node[1]] = signature(node[2:])
             elif node[0] == "elem":
-                table += [a for a in node[2:] if isinstance(a, str)]
+                # The functions after the offset, whatever names the segment.
+                offset = next(k for k, c in enumerate(node) if isinstance(c, list))
+                table += [a for a in node[offset + 1:] if isinstance(a, str) and a[0] == "$"]
         # wasm-dis numbers the imports and the program's own functions apart
         # ($fimport$N, $N); the symbol map numbers them together, imports first.
         self.names = {}
@@ -93,6 +95,9 @@ class Program:
         by_signature = collections.defaultdict(set)
         for f in table:
             by_signature[signatures[f]].add(f)
+        if not table and any(n[0] == "call_indirect" for b in self.bodies.values()
+                             for n in walk(b)):
+            raise SystemExit("check-asyncify: indirect calls, and no table read")
         self.direct = collections.defaultdict(set)
         self.indirect = collections.defaultdict(set)
         for f, body in self.bodies.items():
@@ -119,6 +124,9 @@ class Program:
                     callers[callee][f] = True
             for callee in self.direct[f]:
                 callers[callee][f] = False
+        for w in waits:
+            if w not in self.by_name:
+                raise SystemExit("check-asyncify: the program has no function %s" % w)
         leads = {self.by_name[w]: None for w in waits}
         todo = collections.deque(leads)
         settled = set()
