@@ -19,16 +19,17 @@ set(VELUNDRA_SOURCE_URL "" CACHE STRING "The address of the source that the page
 # The program waits for keys by Asyncify, and only two imports wait: a key
 # wait and the end of a run. Asyncify itself finds every function that can
 # stand on the stack while one waits, counting every indirect call as a way
-# to a wait; a new function, a rename or what -Oz inlines needs no list. The
-# list below names the functions whose indirect calls never reach a wait:
-# the output's sinks and screens, the console's clock and counters, the C and
-# C++ runtime's own hooks, the JavaScript side's calls into the table.
+# to a wait: a new function, a rename or what -Oz inlines needs no list. The
+# remove-list below names the functions whose indirect calls never reach a
+# wait (the output's sinks and screens, the console's clock and counters, the
+# C and C++ runtime's own hooks, the JavaScript side's calls into the table);
 # Asyncify leaves them as they are, which keeps the program nearly 7 KB
-# (gzipped) lighter. A name here that matches no function makes the link
-# warn, which scripts/check-web.sh refuses; a function that would wait on a
-# path through one of them is left out, which scripts/check-asyncify.py
-# finds after the link: it fails the build with the function's name and the
-# path to the wait.
+# gzipped lighter. After the link scripts/check-asyncify.py reads the calls
+# in the program and fails the build, naming the function and its path to
+# the wait, where a function that can wait was left as it is (a name here
+# that takes in a function with a direct call to a wait) or where a name here
+# matches no function any more (the link warns too, which
+# scripts/check-web.sh refuses).
 set(velundra_waiting_imports velundra_page_wait_keys velundra_page_end)
 set(velundra_asyncify_remove
   "velundra::OutputBuffer::*"
