@@ -17,54 +17,63 @@ endif()
 set(VELUNDRA_SOURCE_URL "" CACHE STRING "The address of the source that the page links to")
 
 # The program waits for keys by Asyncify, and only two imports wait: a key
-# wait and the end of a run. Asyncify instruments only the functions listed
-# here, every one that can stand on the stack when either waits: main (the
-# entry inlined in it), the entry's reads, the search's levels and reports,
-# as a report waits inside the search, the key wait after a report (tik),
-# the console's reads and its exit, the number reader's look ahead, the key
-# reader and the keyboards (any class of ours named for keys), and the
-# page's end. The page is built for size (-Oz, the web preset), which
-# inlines less than -O3: the list names what stays out of line there. Left
-# to itself Asyncify would count every indirect call (the output's sinks,
-# the screens) as a way to a wait, and the page would weigh 5 KB more. A
-# function that comes onto that path must be added, or the first wait
-# through it stops the page with "null function" or "unreachable"
-# (tests/web/page_test.py shows it); a pattern that no longer matches makes
-# the link warn, which scripts/check-web.sh refuses. (ASYNCIFY_ADVISE=1 at a
-# link without the list shows the path.)
-set(velundra_asyncify_only
-  "main"
-  "velundra::page::*"
-  "velundra::*Key*::*"
-  "velundra::RunConsole::next_key*"
-  "*thunk to velundra::RunConsole::next_key*"
-  "velundra::RunConsole::getch*"
-  "velundra::RunConsole::read_number*"
-  "velundra::RunConsole::exit*"
-  "velundra::EditedLineSource::next*"
-  "velundra::NumberReader::peek*"
-  "velundra::(anonymous namespace)::read_into*"
-  "velundra::tik*"
-  "velundra::PageSystem::end*"
-  "*velundra::*report*"
-  "velundra::(anonymous namespace)::level*"
+# wait and the end of a run. Asyncify itself finds every function that can
+# stand on the stack while one waits, counting every indirect call as a way
+# to a wait: a new function, a rename or what -Oz inlines needs no list. The
+# remove-list below names the functions whose indirect calls never reach a
+# wait (the output's sinks and screens, the console's clock and counters, the
+# C and C++ runtime's own hooks, the JavaScript side's calls into the table);
+# Asyncify leaves them as they are, which keeps the program nearly 7 KB
+# gzipped lighter. After the link scripts/check-asyncify.py reads the calls
+# in the program and fails the build, naming the function and its path to
+# the wait, where a function that can wait was left as it is (a name here
+# that takes in a function with a direct call to a wait) or where a name here
+# matches no function any more (the link warns too, which
+# scripts/check-web.sh refuses).
+set(velundra_waiting_imports velundra_page_wait_keys velundra_page_end)
+set(velundra_asyncify_remove
+  "velundra::OutputBuffer::*"
+  "velundra::Console::put_line*"
+  "velundra::RunConsole::write*"
+  "velundra::RunConsole::delay*"
+  "velundra::RunConsole::clock_seconds()"
+  "velundra::RunConsole::lines_fetched()*"
+  "velundra::RunConsole::redraw_hook*"
+  "velundra::(anonymous namespace)::write_on_row*"
+  "std::__2::__libcpp_allocate*"
+  "operator new*"
+  "__cxxabiv1::*"
+  "fflush"
+  "__fwritex"
+  "__overflow"
+  "*dynCall_*"
 )
-list(JOIN velundra_asyncify_only "\n" asyncify_only)
-file(WRITE ${CMAKE_BINARY_DIR}/asyncify_only.txt "${asyncify_only}\n")
+list(JOIN velundra_asyncify_remove "\n" asyncify_remove)
+file(WRITE ${CMAKE_BINARY_DIR}/asyncify_remove.txt "${asyncify_remove}\n")
+list(JOIN velundra_waiting_imports "\",\"" asyncify_imports)
 target_link_options(velundra PRIVATE
   -sENVIRONMENT=web
   -sMODULARIZE=1
   -sEXPORT_NAME=VelundraProgram
   -sFILESYSTEM=0
   -sASYNCIFY=1
-  "SHELL:-s ASYNCIFY_IMPORTS=[\"velundra_page_wait_keys\",\"velundra_page_end\"]"
-  -sASYNCIFY_ONLY=@${CMAKE_BINARY_DIR}/asyncify_only.txt
+  "SHELL:-s ASYNCIFY_IMPORTS=[\"${asyncify_imports}\"]"
+  -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/asyncify_remove.txt
   -sASYNCIFY_STACK_SIZE=16384
   "SHELL:-s EXPORTED_FUNCTIONS=[\"_main\"]"
   --js-library ${web_dir}/page_bridge.js
+  # velundra.js.symbols, the functions' names for the check; never in the page.
+  --emit-symbol-map
 )
 set_property(TARGET velundra APPEND PROPERTY LINK_DEPENDS ${web_dir}/page_bridge.js
-  ${CMAKE_BINARY_DIR}/asyncify_only.txt)
+  ${CMAKE_BINARY_DIR}/asyncify_remove.txt)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(TARGET velundra POST_BUILD
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-asyncify.py
+          $<TARGET_FILE_DIR:velundra>/velundra.wasm $<TARGET_FILE:velundra>.symbols
+          ${CMAKE_BINARY_DIR}/asyncify_remove.txt ${velundra_waiting_imports}
+  COMMENT "Checking that Asyncify instruments every function that can wait"
+  VERBATIM)
 
 # The search alone, timed by tests/web/page_test.py --bench; never in the page.
 target_link_options(velundra_search_timing PRIVATE

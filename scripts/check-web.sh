@@ -9,8 +9,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-scripts/deps.sh --locale tr_TR.UTF-8 g++ cmake ninja-build emscripten chromium chromium-driver \
-  python3-selenium fonts-dejavu-core gzip clang-tidy gettext locales
+scripts/deps.sh --locale tr_TR.UTF-8 g++ cmake ninja-build emscripten binaryen chromium \
+  chromium-driver python3-selenium fonts-dejavu-core gzip clang-tidy gettext locales
 # npm comes with a node from elsewhere, which conflicts with Debian's npm.
 command -v npm >/dev/null || scripts/deps.sh npm
 
@@ -24,12 +24,15 @@ cmake --preset web
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 cmake --build --preset web -j "$jobs" 2>&1 | tee "$log"
-# The list of what Asyncify instruments names functions of the search and the
-# console (cmake/WebPage.cmake): one renamed away leaves a pattern behind.
+# Asyncify's remove-list names functions of the console (cmake/WebPage.cmake):
+# one renamed away leaves a pattern behind (the build's own check refuses it
+# too, scripts/check-asyncify.py).
 if grep -q 'non-matching pattern' "$log"; then
   echo "check-web: an Asyncify list in cmake/WebPage.cmake names a function that is gone" >&2
   exit 1
 fi
+echo "== web: the check of what Asyncify instruments, on programs made for it"
+/usr/bin/python3 tests/web/asyncify_check_test.py </dev/null
 
 echo "== web: the native program and its catalogue, for the usage message and the reports to match"
 cmake --preset play >/dev/null
