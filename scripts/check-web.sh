@@ -57,10 +57,15 @@ fi
 echo "== web: the page's weight, gzipped (-9): our files, then the widget's"
 total=0
 for file in velundra.wasm velundra.js page.js index.html sw.js velundra.webmanifest icon.svg \
-  LICENSE.txt xterm.js xterm.css xterm-LICENSE; do
+  LICENSE.txt xterm.js xterm-LICENSE; do
   size=$(gzip -9 -c "build/web/page/$file" | wc -c)
   printf '%-20s %7d bytes, %6d gzipped\n' "$file" "$(wc -c <"build/web/page/$file")" "$size"
   case $file in xterm*) ;; *) total=$((total + size)) ;; esac
 done
 printf 'our files: %d bytes gzipped\n' "$total"
+# A phone on a slow network loads them at the first visit: 60 KB at most.
+if [ "$total" -gt 61440 ]; then
+  echo "check-web: our files weigh $total bytes gzipped, more than 60 KB" >&2
+  exit 1
+fi
 echo "check-web: all passed"
