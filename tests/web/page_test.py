@@ -26,6 +26,7 @@ import sys
 import tempfile
 import threading
 import time
+import unicodedata
 import unittest
 
 from selenium import webdriver
@@ -531,6 +532,25 @@ class PageTest(unittest.TestCase):
             "return document.querySelectorAll('#terminal a, .xterm-underline-1').length"), 0)
         self.assertEqual(DRIVER.execute_script("return window.open.called || 0"), 0)
 
+    def test_invisible_characters_and_a_nul_in_a_link_are_shown_escaped(self):
+        cases = [
+            ("right-to-left override", "%E2%80%AE523", "'\\342\\200\\256" "523' bir sayı değil."),
+            ("zero width space", "523%E2%80%8B", "'523\\342\\200\\213' bir sayı değil."),
+            ("byte order mark", "523%EF%BB%BF", "'523\\357\\273\\277' bir sayı değil."),
+            ("isolates", "%E2%81%A6523%E2%81%A9", "'\\342\\201\\246" "523\\342\\201\\251'"),
+            ("a NUL", "523%00", "'523\u2400' bir sayı değil."),
+        ]
+        for name, value, quoted in cases:
+            with self.subTest(name):
+                self.open("?n=" + value)
+                self.wait_until(lambda: self.hooks("state") == "ended", "the end of the run")
+                self.assertEqual(self.hooks("status"), 2)
+                shown = " ".join(self.message())
+                self.assertIn(quoted, shown)
+                # Nothing invisible or turning the text reaches the screen or Copy.
+                text = DRIVER.execute_script("return window.velundra.text()")
+                self.assertEqual([c for c in text if unicodedata.category(c) == "Cf"], [])
+
     def test_a_very_long_link_is_one_short_message(self):
         self.open("?n=" + "9" * 60000)
         self.wait_until(lambda: self.hooks("state") == "ended", "the end of the run")
@@ -862,7 +882,10 @@ class PageTest(unittest.TestCase):
                 self.wait_until(lambda: self.hooks("state") == "ended" and
                                 self.hooks("runs") == attempt, "the failure")
                 self.assertEqual(self.hooks("status"), 1)
-                self.assertIn("503", " ".join(self.rows()))
+                shown = " ".join(self.rows())
+                # In Turkish, the browser's own words quoted after it.
+                self.assertIn("velundra: program sunucudan alınamadı (HTTP 503). Ayrıntı: '",
+                              shown)
                 self.assertIn("tuşa basın", DRIVER.find_element("id", "caption").text)
                 keys.send_keys(" ")
             # The link's puzzle, now that the program came.
@@ -871,6 +894,30 @@ class PageTest(unittest.TestCase):
         finally:
             server.shutdown()
             server.server_close()
+
+    def test_a_program_that_does_not_come_whole_is_told_in_turkish(self):
+        def corrupt(server):
+            folder, _ = make_release("A")
+            with open(os.path.join(folder, "velundra.wasm"), "r+b") as f:
+                f.truncate(os.path.getsize(f.name) // 2)
+            server.release = folder
+        cases = [
+            ("broken off", lambda server: server.broken.add("velundra.wasm"),
+             "velundra: program indirilemedi: bağlantı yok ya da kesildi."),
+            ("cut short", corrupt, "velundra: program bozuk geldi, derlenemedi."),
+        ]
+        self.expected_errors = ["velundra.wasm"]
+        for name, serve, said in cases:
+            with self.subTest(name):
+                server = start_release_server(PAGE_DIR)
+                self.addCleanup(server.server_close)
+                self.addCleanup(server.shutdown)
+                serve(server)
+                self.open("?n=523,3,7,2,9,4,75", server=server)
+                self.wait_until(lambda: self.hooks("state") == "ended", "the failure")
+                shown = " ".join(r for r in self.rows() if r)
+                self.assertTrue(shown.startswith(said + " Ayrıntı: '"), shown)
+                self.assertIn("tuşa basın", DRIVER.find_element("id", "caption").text)
 
     def test_a_page_opened_as_a_file_says_how_to_serve_it(self):
         self.expected_errors = ["file://", "velundra.wasm"]
