@@ -98,7 +98,7 @@ run_tests() {
 # The build, the tests and what they need; names that exist in Debian 12 and
 # 13 alike, or a choice where a name carries a version.
 packages=(g++ cmake ninja-build pkgconf libgtest-dev libgmock-dev libvterm-dev valgrind locales
-  groff-base gettext libbenchmark-dev)
+  groff-base gettext libbenchmark-dev unicode-data)
 if [ -z "$quick" ]; then
   packages+=(clang clang-format clang-tidy "libclang-rt-dev|libclang-rt-19-dev|libclang-rt-14-dev"
     build-essential dpkg-dev debhelper lintian reprotest faketime g++-mingw-w64-x86-64-posix wine

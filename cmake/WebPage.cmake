@@ -77,6 +77,7 @@ target_link_options(velundra_search_timing PRIVATE
 
 # The widget and the accessibility checker of the page's test, from the npm
 # registry at build time only: the page loads nothing from the network.
+# Lighthouse, the lock file's optional part, is scripts/lighthouse.sh's alone.
 find_program(VELUNDRA_NPM npm REQUIRED)
 set(npm_dir ${CMAKE_BINARY_DIR}/npm)
 set(xterm_dir ${npm_dir}/node_modules/@xterm/xterm)
@@ -85,7 +86,8 @@ add_custom_command(
   OUTPUT ${xterm_dir}/lib/xterm.js ${xterm_dir}/css/xterm.css ${xterm_dir}/LICENSE ${axe_file}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${npm_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/package.json ${web_dir}/package-lock.json ${npm_dir}
-  COMMAND ${VELUNDRA_NPM} ci --prefix ${npm_dir} --ignore-scripts --no-audit --no-fund --silent
+  COMMAND ${VELUNDRA_NPM} ci --prefix ${npm_dir} --omit=optional --ignore-scripts --no-audit
+          --no-fund --silent
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS ${web_dir}/package.json ${web_dir}/package-lock.json
   COMMENT "Installing the terminal widget and the page test's checker (npm ci)"

@@ -9,8 +9,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-scripts/deps.sh --locale tr_TR.UTF-8 g++ cmake ninja-build emscripten chromium chromium-driver \
-  python3-selenium fonts-dejavu-core gzip clang-tidy gettext locales
+scripts/deps.sh --locale tr_TR.UTF-8 g++ cmake ninja-build emscripten esbuild chromium \
+  chromium-driver python3-selenium fonts-dejavu-core gzip clang-tidy gettext locales unicode-data
 # npm comes with a node from elsewhere, which conflicts with Debian's npm.
 command -v npm >/dev/null || scripts/deps.sh npm
 
@@ -68,4 +68,8 @@ if [ "$total" -gt 61440 ]; then
   echo "check-web: our files weigh $total bytes gzipped, more than 60 KB" >&2
   exit 1
 fi
+echo "== web: Lighthouse on a phone and on a desktop, the page served as ./play.sh --web serves it"
+# Its load is simulated from one trace: the same scores run after run.
+VELUNDRA_LIGHTHOUSE_BUILD=0 scripts/lighthouse.sh --check
+VELUNDRA_LIGHTHOUSE_BUILD=0 scripts/lighthouse.sh --check --desktop
 echo "check-web: all passed"

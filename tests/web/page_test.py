@@ -14,7 +14,9 @@ fails a test.
 """
 
 import functools
+import gzip
 import hashlib
+import importlib.util
 import http.server
 import json
 import os
@@ -28,6 +30,8 @@ import threading
 import time
 import unicodedata
 import unittest
+import urllib.error
+import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -918,6 +922,48 @@ class PageTest(unittest.TestCase):
                 shown = " ".join(r for r in self.rows() if r)
                 self.assertTrue(shown.startswith(said + " Ayrıntı: '"), shown)
                 self.assertIn("tuşa basın", DRIVER.find_element("id", "caption").text)
+
+    def test_the_page_served_as_play_sh_serves_it(self):
+        """Compressed where the browser accepts it, asked again at every load."""
+        spec = importlib.util.spec_from_file_location("serve_page", os.path.join(
+            os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+            "scripts", "serve_page.py"))
+        serve_page = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(serve_page)
+        handler = functools.partial(serve_page.PageHandler, directory=PAGE_DIR)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        base = "http://127.0.0.1:%d/" % server.server_port
+        for name in ["", "page.js", "velundra.wasm", "sw.js", "xterm.js"]:
+            with self.subTest(name or "/"):
+                with open(os.path.join(PAGE_DIR, name or "index.html"), "rb") as f:
+                    whole = f.read()
+                for accept in ["gzip, deflate, br", None]:
+                    request = urllib.request.Request(base + name)
+                    if accept:
+                        request.add_header("Accept-Encoding", accept)
+                    with urllib.request.urlopen(request) as answer:
+                        body = answer.read()
+                        headers = answer.headers
+                    self.assertEqual(headers["Cache-Control"], "no-cache")
+                    if accept:
+                        self.assertEqual(headers["Content-Encoding"], "gzip")
+                        body = gzip.decompress(body)
+                    else:
+                        self.assertIsNone(headers["Content-Encoding"])
+                    self.assertEqual(body, whole)
+                # Unchanged since: 304, and no body.
+                request = urllib.request.Request(base + name, headers={
+                    "If-Modified-Since": headers["Last-Modified"]})
+                with self.assertRaises(urllib.error.HTTPError) as answer:
+                    urllib.request.urlopen(request)
+                self.assertEqual(answer.exception.code, 304)
+        self.assertEqual(urllib.request.urlopen(base + "velundra.wasm").headers["Content-Type"],
+                         "application/wasm")
+        DRIVER.get(base + "?n=523,3,7,2,9,4,75")
+        self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
 
     def test_a_page_opened_as_a_file_says_how_to_serve_it(self):
         self.expected_errors = ["file://", "velundra.wasm"]
