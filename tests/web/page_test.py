@@ -209,6 +209,10 @@ def start_release_server(release):
     server.broken = set()
     server.offline_from = set()
     server.offline = False
+    # A browser that gives up on a file broken off is no fault of the server's.
+    default = server.handle_error
+    server.handle_error = lambda request, address: (
+        None if isinstance(sys.exc_info()[1], ConnectionError) else default(request, address))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
