@@ -13,10 +13,12 @@
 
 const kRelease = '@VELUNDRA_RELEASE@';
 const kFiles = JSON.parse('@VELUNDRA_RELEASE_FILES@');
-const kPrefix = 'velundra-page-';
-const kCache = kPrefix + kRelease;
-// The page's own address is its index.html.
-const kAliases = { './': 'index.html' };
+// The sets' caches; the first releases' had no release in the name.
+const kPrefix = 'velundra-page';
+const kCache = kPrefix + '-' + kRelease;
+// The page's own address answers with its index.html.
+const kIndex = 'index.html';
+const kHome = './';
 
 function hex(buffer) {
   return [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
@@ -31,24 +33,23 @@ async function fetchChecked(name, mode = 'no-cache') {
   const response = await fetch(new Request(name, { cache: mode }));
   if (!response.ok) throw new Error(name + ': ' + response.status);
   const body = await response.clone().arrayBuffer();
-  if (hex(await crypto.subtle.digest('SHA-256', body)) === kFiles[kAliases[name] || name]) {
-    return response;
-  }
+  if (hex(await crypto.subtle.digest('SHA-256', body)) === kFiles[name]) return response;
   if (mode !== 'reload') return fetchChecked(name, 'reload');
   throw new Error(name + ': not the file of release ' + kRelease);
 }
 
 async function install() {
+  const names = Object.keys(kFiles);
   // A set left whole by an install that stopped later is taken as it is.
-  const names = Object.keys(kAliases).concat(Object.keys(kFiles));
   const kept = await caches.open(kCache);
-  const have = await Promise.all(names.map((name) => kept.match(name)));
+  const have = await Promise.all(names.concat(kHome).map((name) => kept.match(name)));
   if (have.every(Boolean)) return;
   await caches.delete(kCache);
   try {
     const responses = await Promise.all(names.map((name) => fetchChecked(name)));
     const cache = await caches.open(kCache);
     await Promise.all(names.map((name, k) => cache.put(name, responses[k])));
+    await cache.put(kHome, await cache.match(kIndex));
   } catch (error) {
     await caches.delete(kCache);
     throw error;
@@ -61,7 +62,7 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((key) => key.startsWith('velundra-page') && key !== kCache)
+    .then((keys) => Promise.all(keys.filter((key) => key.startsWith(kPrefix) && key !== kCache)
       .map((key) => caches.delete(key))))
     .then(() => self.clients.claim()));
 });
@@ -72,8 +73,8 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
   const scope = new URL(self.registration.scope);
   if (!url.pathname.startsWith(scope.pathname)) return;
-  const name = url.pathname.slice(scope.pathname.length) || './';
-  if (!(name in kFiles) && !(name in kAliases)) return;
+  const name = url.pathname.slice(scope.pathname.length) || kHome;
+  if (!(name in kFiles) && name !== kHome) return;
   event.respondWith(caches.open(kCache).then((cache) => cache.match(name))
     .then((kept) => kept || fetch(request)));
 });
