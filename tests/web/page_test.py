@@ -909,18 +909,28 @@ class PageTest(unittest.TestCase):
             with open(os.path.join(folder, "velundra.wasm"), "r+b") as f:
                 f.truncate(os.path.getsize(f.name) // 2)
             server.release = folder
+        # The program of another release beside this page's script, as a
+        # cache that mixed two releases gave it.
+        mismatch = ("WebAssembly.instantiate = () => Promise.reject("
+                    "new WebAssembly.RuntimeError('function signature mismatch'));")
         cases = [
-            ("broken off", lambda server: server.broken.add("velundra.wasm"),
+            ("broken off", lambda server: server.broken.add("velundra.wasm"), None,
              "velundra: program indirilemedi: bağlantı yok ya da kesildi."),
-            ("cut short", corrupt, "velundra: program bozuk geldi, derlenemedi."),
+            ("cut short", corrupt, None, "velundra: program bozuk geldi, derlenemedi."),
+            ("another release's", lambda server: None, mismatch,
+             "velundra: program bu sayfayla uyuşmuyor; sayfayı yeniden yükleyin."),
         ]
         self.expected_errors = ["velundra.wasm"]
-        for name, serve, said in cases:
+        for name, serve, script, said in cases:
             with self.subTest(name):
                 server = start_release_server(PAGE_DIR)
                 self.addCleanup(server.server_close)
                 self.addCleanup(server.shutdown)
                 serve(server)
+                if script:
+                    hook = self.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)
+                    self.addCleanup(self.cdp, "Page.removeScriptToEvaluateOnNewDocument",
+                                    identifier=hook["identifier"])
                 self.open("?n=523,3,7,2,9,4,75", server=server)
                 self.wait_until(lambda: self.hooks("state") == "ended", "the failure")
                 shown = " ".join(r for r in self.rows() if r)

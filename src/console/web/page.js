@@ -323,8 +323,9 @@
     compiled = null;
     console.warn('velundra: the program did not start:', error);
     // What went wrong in the page's words, the browser's own after them in
-    // quotes; they may carry the server's words: no control character goes raw.
-    const detail = String(error).replace(/[\x00-\x1f\x7f-\x9f]/g, '?');
+    // quotes; they may carry the server's words: no control or format
+    // character goes raw.
+    const detail = String(error).replace(/[\x00-\x1f\x7f-\x9f\p{Cf}]/gu, '?');
     term.write('\r\n' + wrapped('velundra: ' + failure(error) + ' Ayrıntı: \'' + detail + '\'') +
                '\r\n');
     if (window.location.protocol === 'file:') {
