@@ -1088,13 +1088,12 @@ class PageTest(unittest.TestCase):
         self.assert_runs("A")
         self.wait_for_worker(server, "A")
         server.release = b
-        # Loads, each given the worker's time: the release is there by the second.
-        for _ in range(2):
-            self.visit(server)
-            self.wait_for_worker(server)
-            time.sleep(1)
-        self.wait_until(lambda: DRIVER.execute_script(
-            "return navigator.serviceWorker.controller.scriptURL") is not None, "a worker")
+        # The first load after the deploy finds the release and keeps it
+        # whole; the next one runs it.
+        self.visit(server)
+        self.wait_until(lambda: self.kept_sets() == ["velundra-page-" + digest(b"B")[:16]],
+                        "the new release kept", timeout=20)
+        self.wait_for_worker(server)
         self.visit(server)
         self.assert_runs("B")
         self.assert_served(b_files)
