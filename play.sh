@@ -21,14 +21,15 @@ build() {
 }
 
 if [ "${1:-}" = "--web" ]; then
-  scripts/deps.sh cmake ninja-build emscripten gettext python3 </dev/null
+  scripts/deps.sh cmake ninja-build emscripten esbuild gettext python3 </dev/null
   # npm comes with a node from elsewhere, which conflicts with Debian's npm.
   command -v npm >/dev/null || scripts/deps.sh npm </dev/null
   export NODE_PATH=/usr/share/nodejs  # Debian's emscripten, whichever node is on PATH
   build sh -c 'cmake --preset web && cmake --build --preset web'
   port=${2:-8000}
   echo "Velundra in a browser: http://127.0.0.1:$port/ (Ctrl-C stops the server)"
-  exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/page
+  # Compressed and revalidated at every load, as a good host serves it.
+  exec /usr/bin/python3 scripts/serve_page.py build/web/page "$port"
 fi
 
 scripts/deps.sh g++ cmake ninja-build gettext </dev/null

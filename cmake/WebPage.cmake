@@ -86,6 +86,7 @@ target_link_options(velundra_search_timing PRIVATE
 
 # The widget and the accessibility checker of the page's test, from the npm
 # registry at build time only: the page loads nothing from the network.
+# Lighthouse, the lock file's optional part, is scripts/lighthouse.sh's alone.
 find_program(VELUNDRA_NPM npm REQUIRED)
 set(npm_dir ${CMAKE_BINARY_DIR}/npm)
 set(xterm_dir ${npm_dir}/node_modules/@xterm/xterm)
@@ -94,7 +95,8 @@ add_custom_command(
   OUTPUT ${xterm_dir}/lib/xterm.js ${xterm_dir}/css/xterm.css ${xterm_dir}/LICENSE ${axe_file}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${npm_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/package.json ${web_dir}/package-lock.json ${npm_dir}
-  COMMAND ${VELUNDRA_NPM} ci --prefix ${npm_dir} --ignore-scripts --no-audit --no-fund --silent
+  COMMAND ${VELUNDRA_NPM} ci --prefix ${npm_dir} --omit=optional --ignore-scripts --no-audit
+          --no-fund --silent
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS ${web_dir}/package.json ${web_dir}/package-lock.json
   COMMENT "Installing the terminal widget and the page test's checker (npm ci)"
@@ -108,33 +110,42 @@ else()
 endif()
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 configure_file(${web_dir}/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
-# The scripts go without their comments; the rest as it is.
+# page.js, the program's script, the service worker and the widget's style
+# go minified (esbuild, Debian's); the style goes into index.html, where it
+# holds nothing up. The widget's script comes minified. The service worker
+# is written last: it names every other file with its digest
+# (cmake/PageRelease.cmake).
+find_program(VELUNDRA_ESBUILD esbuild REQUIRED)
+set(minify ${VELUNDRA_ESBUILD} --minify --log-level=warning)
 set(page_sources velundra.webmanifest icon.svg)
-set(page_scripts page.js sw.js)
 list(TRANSFORM page_sources PREPEND ${web_dir}/ OUTPUT_VARIABLE page_source_paths)
-set(page_files ${page_dir}/index.html ${page_dir}/velundra.js ${page_dir}/velundra.wasm
-  ${page_dir}/xterm.js ${page_dir}/xterm.css ${page_dir}/xterm-LICENSE ${page_dir}/LICENSE.txt)
-set(strip_scripts "")
-foreach(file ${page_sources} ${page_scripts})
-  list(APPEND page_files ${page_dir}/${file})
-endforeach()
-foreach(file ${page_scripts})
-  list(APPEND strip_scripts COMMAND ${CMAKE_COMMAND} -DINPUT=${web_dir}/${file}
-       -DOUTPUT=${page_dir}/${file} -P ${PROJECT_SOURCE_DIR}/cmake/StripComments.cmake)
-  list(APPEND page_source_depends ${web_dir}/${file})
-endforeach()
+# The release's files, as the service worker keeps them.
+set(release_files index.html page.js velundra.js velundra.wasm xterm.js icon.svg
+  velundra.webmanifest)
+set(page_files ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/velundra.js
+  ${page_dir}/velundra.wasm ${page_dir}/xterm.js ${page_dir}/xterm-LICENSE ${page_dir}/LICENSE.txt
+  ${page_dir}/velundra.webmanifest ${page_dir}/icon.svg ${page_dir}/sw.js)
 add_custom_command(
   OUTPUT ${page_files}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${page_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/index.html ${page_source_paths} ${page_dir}
-  ${strip_scripts}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:velundra>
-          $<TARGET_FILE_DIR:velundra>/velundra.wasm ${page_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy ${xterm_dir}/lib/xterm.js ${xterm_dir}/css/xterm.css ${page_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_source_paths} ${page_dir}
+  COMMAND ${minify} ${xterm_dir}/css/xterm.css --outfile=${CMAKE_BINARY_DIR}/xterm.min.css
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_BINARY_DIR}/index.html
+          -DHREF=xterm.css -DSTYLE=${CMAKE_BINARY_DIR}/xterm.min.css -DOUTPUT=${page_dir}/index.html
+          -P ${PROJECT_SOURCE_DIR}/cmake/InlineStyle.cmake
+  COMMAND ${minify} ${web_dir}/page.js --outfile=${page_dir}/page.js
+  COMMAND ${minify} $<TARGET_FILE:velundra> --outfile=${page_dir}/velundra.js
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:velundra>/velundra.wasm ${page_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${xterm_dir}/lib/xterm.js ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm_dir}/LICENSE ${page_dir}/xterm-LICENSE
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${page_dir}/LICENSE.txt
-  DEPENDS velundra ${CMAKE_BINARY_DIR}/index.html ${page_source_paths} ${page_source_depends}
-          ${PROJECT_SOURCE_DIR}/cmake/StripComments.cmake
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} "-DFILES=${release_files}"
+          -DINPUT=${web_dir}/sw.js -DOUTPUT=${CMAKE_BINARY_DIR}/sw.js
+          -P ${PROJECT_SOURCE_DIR}/cmake/PageRelease.cmake
+  COMMAND ${minify} ${CMAKE_BINARY_DIR}/sw.js --outfile=${page_dir}/sw.js
+  DEPENDS velundra ${CMAKE_BINARY_DIR}/index.html ${page_source_paths} ${web_dir}/page.js
+          ${web_dir}/sw.js ${PROJECT_SOURCE_DIR}/cmake/InlineStyle.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/PageRelease.cmake
           ${xterm_dir}/lib/xterm.js ${xterm_dir}/css/xterm.css ${xterm_dir}/LICENSE
           ${PROJECT_SOURCE_DIR}/LICENSE
   COMMENT "Putting the page together in ${page_dir}"

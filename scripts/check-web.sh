@@ -9,8 +9,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-scripts/deps.sh --locale tr_TR.UTF-8 g++ cmake ninja-build emscripten binaryen chromium \
-  chromium-driver python3-selenium fonts-dejavu-core gzip clang-tidy gettext locales
+scripts/deps.sh --locale tr_TR.UTF-8 g++ cmake ninja-build emscripten binaryen esbuild chromium \
+  chromium-driver python3-selenium fonts-dejavu-core gzip clang-tidy gettext locales unicode-data
 # npm comes with a node from elsewhere, which conflicts with Debian's npm.
 command -v npm >/dev/null || scripts/deps.sh npm
 
@@ -60,10 +60,19 @@ fi
 echo "== web: the page's weight, gzipped (-9): our files, then the widget's"
 total=0
 for file in velundra.wasm velundra.js page.js index.html sw.js velundra.webmanifest icon.svg \
-  LICENSE.txt xterm.js xterm.css xterm-LICENSE; do
+  LICENSE.txt xterm.js xterm-LICENSE; do
   size=$(gzip -9 -c "build/web/page/$file" | wc -c)
   printf '%-20s %7d bytes, %6d gzipped\n' "$file" "$(wc -c <"build/web/page/$file")" "$size"
   case $file in xterm*) ;; *) total=$((total + size)) ;; esac
 done
 printf 'our files: %d bytes gzipped\n' "$total"
+# A phone on a slow network loads them at the first visit: 60 KB at most.
+if [ "$total" -gt 61440 ]; then
+  echo "check-web: our files weigh $total bytes gzipped, more than 60 KB" >&2
+  exit 1
+fi
+echo "== web: Lighthouse on a phone and on a desktop, the page served as ./play.sh --web serves it"
+# Its load is simulated from one trace: the same scores run after run.
+VELUNDRA_LIGHTHOUSE_BUILD=0 scripts/lighthouse.sh --check
+VELUNDRA_LIGHTHOUSE_BUILD=0 scripts/lighthouse.sh --check --desktop
 echo "check-web: all passed"

@@ -109,7 +109,7 @@ std::optional<CommandLine> take_number(std::string_view text, const CommandLineS
                                        RunOptions& options) {
   std::int32_t value = 0;
   // For a message only.
-  const auto quoted = [&] { return escape_quoted(text, names_utf8(syntax.codeset)); };
+  const auto quoted = [&] { return escape_quoted(text, names_utf8(syntax.locale_codeset)); };
   if (!parse_number(text, value))
     return usage_error(fill(translate("'%s' is not a number"), {quoted()}), syntax);
   if (options.number_count == RunOptions::kMaxNumbers)
@@ -141,9 +141,9 @@ constexpr option kLongOptions[] = {
 };
 
 CommandLine unknown_option(std::string_view option, const CommandLineSyntax& syntax) {
-  return usage_error(
-      fill(translate("unknown option '%s'"), {escape_quoted(option, names_utf8(syntax.codeset))}),
-      syntax);
+  return usage_error(fill(translate("unknown option '%s'"),
+                          {escape_quoted(option, names_utf8(syntax.locale_codeset))}),
+                     syntax);
 }
 
 // What getopt_long refused: a long option is named by the whole argument as

@@ -32,10 +32,13 @@ struct CommandLine {
 // How a system spells its command lines beyond what getopt_long reads.
 struct CommandLineSyntax {
   bool slash_help = false;  // "/?" asks for the help, as on Windows
-  // The charset of the arguments and the messages (its iconv name; empty:
-  // ASCII): a value a message repeats keeps its printable characters where
-  // it is UTF-8 (quoting.h).
+  // The charset the messages are written in (its iconv name).
   const char* codeset = "UTF-8";
+  // The charset of the arguments and of the terminal, as the locale names it
+  // (empty: ASCII): a value a message repeats keeps its printable characters
+  // only where it is UTF-8 (quoting.h), even when the messages are UTF-8
+  // for want of a charset that holds them.
+  const char* locale_codeset = "UTF-8";
   // The help is the web page's own, below its screen, and there is no
   // command line to type --help at: a usage error points there.
   bool help_on_page = false;

@@ -15,11 +15,13 @@ inline constexpr std::size_t kQuotedBound = 40;
 
 // `value` escaped for the inside of '...': \a \b \t \n \v \f \r, \\ and \'
 // for those characters, every other control byte (C0, DEL and, in UTF-8,
-// the C1 controls) and every byte that is no whole UTF-8 character as three
-// octal digits (\033). utf8: the message's charset is UTF-8, so a valid
-// printable character stays as it is; otherwise every byte above 0x7F is
-// escaped. Cut before kQuotedBound is passed, never inside a character or
-// an escape.
+// the C1 controls), the bytes of every format character (Unicode's category
+// Cf: the invisible ones and those that turn the text's direction, U+202E)
+// and every byte that is no whole UTF-8 character as three octal digits
+// (\033). utf8: the charset of the terminal, as the locale names it, is
+// UTF-8, so a valid printable character stays as it is; otherwise every byte
+// above 0x7F is escaped. Cut before kQuotedBound is passed, never inside a
+// character or an escape.
 std::string escape_quoted(std::string_view value, bool utf8);
 
 }  // namespace velundra

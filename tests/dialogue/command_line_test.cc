@@ -193,8 +193,16 @@ TEST(CommandLineError, ASystemSaysWhereItsHelpIsAndWhatItsCharsetTakes) {
   const std::vector<const char*> arguments = {"\xc3\xa7"};
   const std::span<const char* const> span(arguments.data(), arguments.size());
   EXPECT_EQ(parse_command_line(span).error, error_line("'\xc3\xa7' is not a number"));
-  EXPECT_EQ(parse_command_line(span, {.codeset = "ISO-8859-9"}).error,
-            error_line("'\\303\\247' is not a number"));
+  EXPECT_EQ(
+      parse_command_line(span, {.codeset = "ISO-8859-9", .locale_codeset = "ISO-8859-9"}).error,
+      error_line("'\\303\\247' is not a number"));
+  // The messages in UTF-8 for a charset without the Turkish letters: the
+  // value is still escaped for the charset the terminal shows it in.
+  for (const char* locale_codeset : {"ISO-8859-1", "ANSI_X3.4-1968", ""}) {
+    EXPECT_EQ(parse_command_line(span, {.locale_codeset = locale_codeset}).error,
+              error_line("'\\303\\247' is not a number"))
+        << locale_codeset;
+  }
   EXPECT_EQ(parse_command_line(span, {.help_on_page = true}).error,
             "velundra: '\xc3\xa7' is not a number. See the help below the screen.\n");
 }

@@ -4,15 +4,12 @@
 // from the system at run time: this is the run that shows it does.)
 #include <gtest/gtest.h>
 #include <iconv.h>
-#include <stdlib.h>  // mkdtemp
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "e2e/child_setup.h"
+#include "e2e/compiled_locale.h"
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
 
@@ -30,37 +27,6 @@ bool system_converts_to(const char* codeset) {
   return true;
 }
 
-// A Turkish locale in the charset, compiled into a directory of its own, in
-// the program's byte order, and removed afterwards.
-class TurkishLocale {
- public:
-  explicit TurkishLocale(const std::string& charmap) : name_("tr_TR." + charmap) {
-    std::string templ =
-        (std::filesystem::temp_directory_path() / "velundra-e2e-locale-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) return;
-    dir_ = templ;
-    const std::string command = std::string("localedef ") + program_locale_byte_order() +
-                                " -i tr_TR -f " + charmap + " '" + dir_ + "/" + name_ +
-                                "' >/dev/null 2>&1";
-    made_ = std::system(command.c_str()) == 0;
-  }
-  ~TurkishLocale() {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  TurkishLocale(const TurkishLocale&) = delete;
-  TurkishLocale& operator=(const TurkishLocale&) = delete;
-
-  bool made() const { return made_; }
-  std::vector<std::string> environment() const {
-    return {"LOCPATH=" + dir_, "LC_ALL=" + name_, "LANG=" + name_};
-  }
-
- private:
-  std::string name_;
-  std::string dir_;
-  bool made_ = false;
-};
-
 TEST(SingleByteCharsets, TurkishTextsInTheLocalesCharsetReportsAsTheyAre) {
   const struct {
     const char* charmap;
@@ -69,7 +35,7 @@ TEST(SingleByteCharsets, TurkishTextsInTheLocalesCharsetReportsAsTheyAre) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.charmap);
     if (!system_converts_to(c.charmap)) GTEST_SKIP() << "this system's iconv lacks " << c.charmap;
-    const TurkishLocale locale(c.charmap);
+    const CompiledLocale locale("tr_TR", c.charmap);
     if (!locale.made()) GTEST_SKIP() << "localedef cannot make tr_TR." << c.charmap;
     PipeRun run;
     for (const long v : kTypical) run.arguments.push_back(std::to_string(v));

@@ -7,11 +7,13 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/compiled_locale.h"
 #include "e2e/entry_steps.h"
 #include "e2e/pipe_runner.h"
 #include "e2e/program_texts.h"
@@ -199,6 +201,53 @@ TEST(CommandLineWithoutTerminal, HelpThatCannotBeWrittenFails) {
   EXPECT_TRUE(result.status->exited) << result.status->describe();
   EXPECT_EQ(result.status->code, 1);
   EXPECT_EQ(result.err, "velundra: cannot write standard output\n");
+}
+
+// A value is escaped for the charset the locale names, not for the UTF-8
+// the messages fall back to: under Latin-1 or ASCII no byte of it above 0x7F
+// reaches the terminal raw (0x9B is an 8-bit terminal's CSI, which would
+// clear the screen and turn it red here).
+TEST(CommandLineWithoutTerminal, AValueIsEscapedForTheCharsetOfTheLocale) {
+  const std::string value =
+      "\xc3\x9b"
+      "2J\xc3\x9b"
+      "31m";
+  const std::string escaped = usage_error("'\\303\\2332J\\303\\23331m' is not a number");
+  const CompiledLocale latin1("en_US", "ISO-8859-1");
+  const struct {
+    const char* what;
+    std::vector<std::string> environment;
+    std::string err;
+    bool here = true;  // the locale could be made on this system
+  } cases[] = {
+      {"C.UTF-8", {"LC_ALL=C.UTF-8"}, usage_error("'" + value + "' is not a number")},
+      {"C", {"LC_ALL=C", "LANG=C"}, escaped},
+      {"no locale at all", {"LC_ALL", "LC_CTYPE", "LANG"}, escaped},
+      {"en_US.ISO-8859-1", latin1.environment(), escaped, latin1.made()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.here) {
+      std::cerr << "localedef cannot make " << c.what << " here: not tried\n";
+      continue;
+    }
+    PipeRun run;
+    run.arguments = {value};
+    run.environment = c.environment;
+    const PipeResult result = run_without_terminal(run);
+    ASSERT_TRUE(result.status);
+    EXPECT_EQ(result.status->code, CommandLine::kUsageStatus);
+    EXPECT_EQ(result.err, c.err);
+  }
+  // And a format character, which hides or turns the value, under UTF-8.
+  PipeRun run;
+  run.arguments = {
+      "\xe2\x80\xae"
+      "523"};
+  const PipeResult result = run_without_terminal(run);
+  ASSERT_TRUE(result.status);
+  EXPECT_EQ(result.err, usage_error("'\\342\\200\\256"
+                                    "523' is not a number"));
 }
 
 // As every filter ends when its reader has gone away: by SIGPIPE.

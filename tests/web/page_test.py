@@ -14,16 +14,24 @@ fails a test.
 """
 
 import functools
+import gzip
+import hashlib
+import importlib.util
 import http.server
 import json
 import os
+import re
+import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import unicodedata
 import unittest
+import urllib.error
+import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -100,6 +108,111 @@ def start_server(directory, failures=0):
                                 directory=directory)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.failures = failures
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+# --- Releases of the page, as a host serves one after another.
+
+RELEASE_FILES = ["index.html", "page.js", "velundra.js", "velundra.wasm", "xterm.js",
+                 "icon.svg", "velundra.webmanifest"]
+
+
+def digest(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def make_release(name, age_days=0):
+    """A copy of the page built, as release `name`: "A" is the page as it is,
+    any other name the same page with each of its own files changed (a
+    marker in the scripts and the HTML, a custom section in the program) and
+    a service worker that names the new files. Returns the folder and the
+    digests of its files."""
+    folder = tempfile.mkdtemp(prefix="velundra-release-%s-" % name)
+    shutil.rmtree(folder)
+    shutil.copytree(PAGE_DIR, folder)
+    path = lambda f: os.path.join(folder, f)
+    def rewrite(f, change):
+        with open(path(f), "rb") as source:
+            data = source.read()
+        with open(path(f), "wb") as target:
+            target.write(change(data))
+    old = {}
+    for f in RELEASE_FILES:
+        with open(path(f), "rb") as source:
+            old[f] = digest(source.read())
+    if name != "A":
+        marker = name.encode()
+        rewrite("page.js", lambda d: d + b";window.velundraRelease='" + marker + b"';")
+        rewrite("velundra.js", lambda d: d + b";globalThis.velundraScript='" + marker + b"';")
+        rewrite("index.html", lambda d: d + b"<!-- " + marker + b" -->\n")
+        # A custom section: id 0, its size, the name's size and the name.
+        rewrite("velundra.wasm", lambda d: d + bytes([0, 1 + len(marker), len(marker)]) + marker)
+        new = {}
+        for f in RELEASE_FILES:
+            with open(path(f), "rb") as source:
+                new[f] = digest(source.read())
+        def worker(data):
+            text = data.decode()
+            for f in RELEASE_FILES:
+                text = text.replace(old[f], new[f])
+            text = re.sub(r'"[0-9a-f]{16}"', '"%s"' % digest(marker)[:16], text, count=1)
+            return text.encode()
+        rewrite("sw.js", worker)
+        old = new
+    # Files as old as asked, or just made: a second or two before the next
+    # release, which the server then tells from them by their time.
+    when = time.time() - age_days * 86400 - (2 if name == "A" else 0)
+    for f in os.listdir(folder):
+        os.utime(path(f), (when, when))
+    return folder, old
+
+
+class ReleaseHandler(QuietHandler):
+    """Serves the server's current release, as a host does during a deploy:
+    files in `failing` answer 503, those in `broken` break off half way, and
+    from the first request for one in `offline_from` on (or all along, when
+    `offline`) nothing answers at all."""
+
+    def do_GET(self):
+        server = self.server
+        name = self.path.split("?")[0].lstrip("/") or "index.html"
+        if name in server.offline_from:
+            server.offline = True
+        if server.offline:
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        if name in server.failing:
+            self.send_error(503)
+            return
+        self.directory = server.release
+        if name in server.broken:
+            with open(os.path.join(server.release, name), "rb") as f:
+                data = f.read()
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(name))
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[:len(data) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        super().do_GET()
+
+
+def start_release_server(release):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), ReleaseHandler)
+    server.release = release
+    server.failing = set()
+    server.broken = set()
+    server.offline_from = set()
+    server.offline = False
+    # A browser that gives up on a file broken off is no fault of the server's.
+    default = server.handle_error
+    server.handle_error = lambda request, address: (
+        None if isinstance(sys.exc_info()[1], ConnectionError) else default(request, address))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -427,6 +540,25 @@ class PageTest(unittest.TestCase):
             "return document.querySelectorAll('#terminal a, .xterm-underline-1').length"), 0)
         self.assertEqual(DRIVER.execute_script("return window.open.called || 0"), 0)
 
+    def test_invisible_characters_and_a_nul_in_a_link_are_shown_escaped(self):
+        cases = [
+            ("right-to-left override", "%E2%80%AE523", "'\\342\\200\\256" "523' bir sayı değil."),
+            ("zero width space", "523%E2%80%8B", "'523\\342\\200\\213' bir sayı değil."),
+            ("byte order mark", "523%EF%BB%BF", "'523\\357\\273\\277' bir sayı değil."),
+            ("isolates", "%E2%81%A6523%E2%81%A9", "'\\342\\201\\246" "523\\342\\201\\251'"),
+            ("a NUL", "523%00", "'523\u2400' bir sayı değil."),
+        ]
+        for name, value, quoted in cases:
+            with self.subTest(name):
+                self.open("?n=" + value)
+                self.wait_until(lambda: self.hooks("state") == "ended", "the end of the run")
+                self.assertEqual(self.hooks("status"), 2)
+                shown = " ".join(self.message())
+                self.assertIn(quoted, shown)
+                # Nothing invisible or turning the text reaches the screen or Copy.
+                text = DRIVER.execute_script("return window.velundra.text()")
+                self.assertEqual([c for c in text if unicodedata.category(c) == "Cf"], [])
+
     def test_a_very_long_link_is_one_short_message(self):
         self.open("?n=" + "9" * 60000)
         self.wait_until(lambda: self.hooks("state") == "ended", "the end of the run")
@@ -740,8 +872,9 @@ class PageTest(unittest.TestCase):
                 "return navigator.serviceWorker.controller !== null"), "the service worker")
             self.wait_until(lambda: DRIVER.execute_async_script(
                 "const done = arguments[arguments.length - 1];"
-                "caches.open('velundra-page').then((c) => c.keys()).then((k) => done(k.length))")
-                >= 9, "the page kept")
+                "caches.keys().then((names) => names.length === 1 ? caches.open(names[0]) : null)"
+                ".then((c) => c ? c.keys() : []).then((k) => done(k.length))")
+                >= 8, "the page kept")
         finally:
             server.shutdown()
             server.server_close()
@@ -757,7 +890,10 @@ class PageTest(unittest.TestCase):
                 self.wait_until(lambda: self.hooks("state") == "ended" and
                                 self.hooks("runs") == attempt, "the failure")
                 self.assertEqual(self.hooks("status"), 1)
-                self.assertIn("503", " ".join(self.rows()))
+                shown = " ".join(self.rows())
+                # In Turkish, the browser's own words quoted after it.
+                self.assertIn("velundra: program sunucudan alınamadı (HTTP 503). Ayrıntı: '",
+                              shown)
                 self.assertIn("tuşa basın", DRIVER.find_element("id", "caption").text)
                 keys.send_keys(" ")
             # The link's puzzle, now that the program came.
@@ -767,12 +903,200 @@ class PageTest(unittest.TestCase):
             server.shutdown()
             server.server_close()
 
+    def test_a_program_that_does_not_come_whole_is_told_in_turkish(self):
+        def corrupt(server):
+            folder, _ = make_release("A")
+            with open(os.path.join(folder, "velundra.wasm"), "r+b") as f:
+                f.truncate(os.path.getsize(f.name) // 2)
+            server.release = folder
+        # The program of another release beside this page's script, as a
+        # cache that mixed two releases gave it.
+        mismatch = ("WebAssembly.instantiate = () => Promise.reject("
+                    "new WebAssembly.RuntimeError('function signature mismatch'));")
+        cases = [
+            ("broken off", lambda server: server.broken.add("velundra.wasm"), None,
+             "velundra: program indirilemedi: bağlantı yok ya da kesildi."),
+            ("cut short", corrupt, None, "velundra: program bozuk geldi, derlenemedi."),
+            ("another release's", lambda server: None, mismatch,
+             "velundra: program bu sayfayla uyuşmuyor; sayfayı yeniden yükleyin."),
+        ]
+        self.expected_errors = ["velundra.wasm"]
+        for name, serve, script, said in cases:
+            with self.subTest(name):
+                server = start_release_server(PAGE_DIR)
+                self.addCleanup(server.server_close)
+                self.addCleanup(server.shutdown)
+                serve(server)
+                if script:
+                    hook = self.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)
+                    self.addCleanup(self.cdp, "Page.removeScriptToEvaluateOnNewDocument",
+                                    identifier=hook["identifier"])
+                self.open("?n=523,3,7,2,9,4,75", server=server)
+                self.wait_until(lambda: self.hooks("state") == "ended", "the failure")
+                shown = " ".join(r for r in self.rows() if r)
+                self.assertTrue(shown.startswith(said + " Ayrıntı: '"), shown)
+                self.assertIn("tuşa basın", DRIVER.find_element("id", "caption").text)
+
+    def test_the_page_served_as_play_sh_serves_it(self):
+        """Compressed where the browser accepts it, asked again at every load."""
+        spec = importlib.util.spec_from_file_location("serve_page", os.path.join(
+            os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+            "scripts", "serve_page.py"))
+        serve_page = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(serve_page)
+        handler = functools.partial(serve_page.PageHandler, directory=PAGE_DIR)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        base = "http://127.0.0.1:%d/" % server.server_port
+        for name in ["", "page.js", "velundra.wasm", "sw.js", "xterm.js"]:
+            with self.subTest(name or "/"):
+                with open(os.path.join(PAGE_DIR, name or "index.html"), "rb") as f:
+                    whole = f.read()
+                for accept in ["gzip, deflate, br", None]:
+                    request = urllib.request.Request(base + name)
+                    if accept:
+                        request.add_header("Accept-Encoding", accept)
+                    with urllib.request.urlopen(request) as answer:
+                        body = answer.read()
+                        headers = answer.headers
+                    self.assertEqual(headers["Cache-Control"], "no-cache")
+                    if accept:
+                        self.assertEqual(headers["Content-Encoding"], "gzip")
+                        body = gzip.decompress(body)
+                    else:
+                        self.assertIsNone(headers["Content-Encoding"])
+                    self.assertEqual(body, whole)
+                # Unchanged since: 304, and no body.
+                request = urllib.request.Request(base + name, headers={
+                    "If-Modified-Since": headers["Last-Modified"]})
+                with self.assertRaises(urllib.error.HTTPError) as answer:
+                    urllib.request.urlopen(request)
+                self.assertEqual(answer.exception.code, 304)
+        self.assertEqual(urllib.request.urlopen(base + "velundra.wasm").headers["Content-Type"],
+                         "application/wasm")
+        DRIVER.get(base + "?n=523,3,7,2,9,4,75")
+        self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
+
     def test_a_page_opened_as_a_file_says_how_to_serve_it(self):
         self.expected_errors = ["file://", "velundra.wasm"]
         DRIVER.get("file://" + os.path.join(PAGE_DIR, "index.html"))
         self.wait_until(lambda: self.hooks("state") == "ended", "the failure")
         self.assertIn("python3 -m http.server", " ".join(self.rows()))
 
+
+    # --- Updates: each release kept whole, through failed updates and offline.
+
+    def assert_served(self, files):
+        """Every file of the set, as the page gets it now (through the
+        service worker), is the one of `files` (a release's digests)."""
+        digests = DRIVER.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const hex = (b) => [...new Uint8Array(b)].map((x) => x.toString(16).padStart(2, '0'))
+              .join('');
+            Promise.all(arguments[0].map((f) => fetch(f).then((r) => r.arrayBuffer())
+              .then((b) => crypto.subtle.digest('SHA-256', b)).then(hex)))
+              .then(done, (e) => done(String(e)));""", RELEASE_FILES)
+        self.assertIsInstance(digests, list, digests)
+        self.assertEqual([f for f, d in zip(RELEASE_FILES, digests) if files[f] != d], [],
+                         "files of another release")
+
+    def kept_sets(self):
+        return DRIVER.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            caches.keys().then((keys) => done(keys.filter((k) => k.startsWith('velundra'))));""")
+
+    def wait_for_worker(self, server, release=None):
+        """The page under the worker of `release` (any, when None), its set kept whole."""
+        def settled():
+            return DRIVER.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                navigator.serviceWorker.getRegistration().then((r) => done(
+                  !!(r && r.active && navigator.serviceWorker.controller &&
+                     !r.installing && !r.waiting &&
+                     navigator.serviceWorker.controller.scriptURL === r.active.scriptURL)));""")
+        self.wait_until(settled, "the service worker in control", timeout=20)
+        if release is not None:
+            self.wait_until(lambda: len(self.kept_sets()) == 1, "one set kept", timeout=20)
+
+    def visit(self, server, query="?q&n=523,3,7,2,9,4,75"):
+        DRIVER.get("http://127.0.0.1:%d/%s" % (server.server_port, query))
+        self.wait_until(lambda: self.hooks("state") not in (None, "loading"), "the page",
+                        timeout=20)
+
+    def assert_runs(self, release_name):
+        self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0], timeout=20)
+        marker = DRIVER.execute_script("return window.velundraRelease || 'A'")
+        self.assertEqual(marker, release_name)
+
+    def update_case(self, deploy, then_offline=True, age_days=0):
+        """Release A visited and kept, then release B deployed as `deploy`
+        sets the server up, one visit during it, then (offline or not) the
+        page again: it must be A whole and working."""
+        a, a_files = make_release("A", age_days)
+        b, b_files = make_release("B")
+        releases = {"A": (a, a_files), "B": (b, b_files)}
+        server = start_release_server(a)
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        self.visit(server)
+        self.assert_runs("A")
+        self.wait_for_worker(server, "A")
+        server.release = b
+        deploy(server)
+        self.visit(server)
+        time.sleep(2)  # the worker's look at the new release, and what it fetched
+        if then_offline:
+            server.offline = True
+        self.visit(server)
+        self.assert_runs("A")
+        self.assert_served(releases["A"][1])
+        self.assertEqual(len(self.kept_sets()), 1, self.kept_sets())
+        return server, releases
+
+    def test_an_update_broken_off_leaves_the_release_before_whole(self):
+        self.expected_errors = ["velundra.wasm", "sw.js", "Failed to fetch", "ServiceWorker"]
+        self.update_case(lambda server: server.broken.add("velundra.wasm"))
+
+    def test_a_deploy_answering_503_leaves_the_release_before_then_the_new_one_comes(self):
+        self.expected_errors = ["velundra.wasm", "503", "sw.js", "ServiceWorker"]
+        server, releases = self.update_case(lambda server: server.failing.add("velundra.wasm"),
+                                            then_offline=False)
+        # The deploy done: one load finds the release, the next one runs it.
+        server.failing.clear()
+        self.visit(server)
+        self.wait_until(lambda: self.kept_sets() == ["velundra-page-" + digest(b"B")[:16]],
+                        "the new release kept", timeout=20)
+        self.wait_for_worker(server)
+        self.visit(server)
+        self.assert_runs("B")
+        self.assert_served(releases["B"][1])
+
+    def test_an_update_cut_off_by_going_offline_leaves_the_release_before(self):
+        self.expected_errors = ["velundra.wasm", "sw.js", "Failed to fetch", "ServiceWorker"]
+        self.update_case(lambda server: server.offline_from.add("velundra.wasm"))
+
+    def test_files_ten_days_old_without_cache_control_give_way_to_the_new_release(self):
+        a, a_files = make_release("A", age_days=10)
+        b, b_files = make_release("B")
+        releases = {"A": (a, a_files), "B": (b, b_files)}
+        server = start_release_server(a)
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        self.visit(server)
+        self.assert_runs("A")
+        self.wait_for_worker(server, "A")
+        server.release = b
+        # The first load after the deploy finds the release and keeps it
+        # whole; the next one runs it.
+        self.visit(server)
+        self.wait_until(lambda: self.kept_sets() == ["velundra-page-" + digest(b"B")[:16]],
+                        "the new release kept", timeout=20)
+        self.wait_for_worker(server)
+        self.visit(server)
+        self.assert_runs("B")
+        self.assert_served(b_files)
 
 TIMING_PAGE = """<!DOCTYPE html><html lang="en"><title>timing</title>
 <script src="velundra_search_timing.js"></script>

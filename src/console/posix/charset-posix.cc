@@ -32,6 +32,7 @@ namespace {
 // What iconv_open gives on failure, as POSIX spells it.
 const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
+constexpr const char* kAscii = "ANSI_X3.4-1968";
 
 // Every Turkish letter, between ASCII that must come through unchanged: a
 // charset that converts all of it can carry the program's texts.
@@ -147,7 +148,13 @@ bool Charset::name_says_utf8(std::string_view name) {
 }
 
 Charset Charset::from_locale() {
-  if (name_says_utf8(ctype_locale_name())) return Charset("UTF-8");
+  const std::string_view locale = ctype_locale_name();
+  if (name_says_utf8(locale)) {
+    Charset charset("UTF-8");
+    // The C locale's charset, as glibc, the BSDs and macOS name it.
+    if (locale.empty() || locale == "C" || locale == "POSIX") charset.locale_codeset_ = kAscii;
+    return charset;
+  }
   // Only the codeset is wanted here: the locale is loaded once, and the
   // program's own LC_CTYPE put back. (newlocale would leave it alone, but
   // glibc's loses memory when LOCPATH is set.)
@@ -162,7 +169,7 @@ Charset Charset::from_locale() {
   return Charset(codeset);
 }
 
-Charset::Charset(std::string_view codeset) : codeset_("UTF-8") {
+Charset::Charset(std::string_view codeset) : codeset_("UTF-8"), locale_codeset_(codeset) {
   if (codeset.empty() || is_utf8_name(codeset)) return;
   for (const std::string& name : iconv_names(codeset)) {
     const iconv_t cd = iconv_open(name.c_str(), "UTF-8");

@@ -31,6 +31,12 @@ class Charset {
   // The name the texts are converted to: "UTF-8" or the codeset's name.
   const std::string& name() const { return codeset_; }
 
+  // The charset the locale names, whether or not the texts are converted to
+  // it: the terminal shows bytes as this charset (a value a message repeats
+  // is escaped for it). "ANSI_X3.4-1968" (ASCII) for the C locale, empty when
+  // unknown.
+  const std::string& locale_codeset() const { return locale_codeset_; }
+
   // False when the text is the same in this charset: always under UTF-8, and
   // for pure ASCII such as every report line.
   bool needs_conversion(std::string_view utf8) const;
@@ -42,6 +48,7 @@ class Charset {
  private:
   bool utf8_ = true;
   std::string codeset_;
+  std::string locale_codeset_;
   // The iconv descriptor from UTF-8, opened once; copies share it. Empty when
   // the texts go out as they are.
   struct Converter;

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   velundra::RunOptions options;
   velundra::AnswerStyle style;
   style.syntax.codeset = charset.name().c_str();
+  style.syntax.locale_codeset = charset.locale_codeset().c_str();
   if (const auto status = velundra::answer_command_line(argc, argv, options, style)) return *status;
   // Lives as long as the run: main never returns, and exit() unwinds nothing.
   velundra::TerminalSystem terminal(charset);

@@ -35,7 +35,10 @@
   const quiet = params.has('q');
   // ?n=523,3,7,2,9,4,75: the numbers of the command line, after "--" so that
   // none of them can be taken for an option.
-  const given = params.has('n') && params.get('n') !== '' ? params.get('n').split(',') : [];
+  // A NUL would end the program's argument there (523%00 taken as 523): it
+  // goes as the character that shows one, which no number holds.
+  const given = params.has('n') && params.get('n') !== '' ?
+    params.get('n').split(',').map((value) => value.replace(/\0/g, '\u2400')) : [];
 
   // --- The widget, sized to the box it has, which fits the visible viewport.
   const cell = measureCell();
@@ -296,7 +299,11 @@
   let lastProgram = null;
   function compileProgram() {
     return fetch('velundra.wasm').then((response) => {
-      if (!response.ok) throw new Error('velundra.wasm: ' + response.status + ' ' + response.statusText);
+      if (!response.ok) {
+        const error = new Error('velundra.wasm: ' + response.status + ' ' + response.statusText);
+        error.status = response.status;
+        throw error;
+      }
       // A server that calls it something else than application/wasm: the slow way.
       const type = response.headers.get('Content-Type') || '';
       if (WebAssembly.compileStreaming && type.startsWith('application/wasm')) {
@@ -315,8 +322,11 @@
   function programFailed(error) {
     compiled = null;
     console.warn('velundra: the program did not start:', error);
-    // The error may carry the server's words: no control character goes raw.
-    term.write('\r\n' + wrapped('velundra: ' + String(error).replace(/[\x00-\x1f\x7f-\x9f]/g, '?')) +
+    // What went wrong in the page's words, the browser's own after them in
+    // quotes; they may carry the server's words: no control or format
+    // character goes raw.
+    const detail = String(error).replace(/[\x00-\x1f\x7f-\x9f\p{Cf}]/gu, '?');
+    term.write('\r\n' + wrapped('velundra: ' + failure(error) + ' Ayrıntı: \'' + detail + '\'') +
                '\r\n');
     if (window.location.protocol === 'file:') {
       // Browsers fetch nothing for a page opened as a file.
@@ -325,6 +335,17 @@
     }
     endRun(1);
     say('Yeniden denemek için bir tuşa basın.');
+  }
+
+  // Why the program did not start, as the user can act on it.
+  function failure(error) {
+    if (error && error.status) return 'program sunucudan alınamadı (HTTP ' + error.status + ').';
+    if (error instanceof WebAssembly.CompileError) return 'program bozuk geldi, derlenemedi.';
+    if (error instanceof WebAssembly.LinkError || error instanceof WebAssembly.RuntimeError) {
+      return 'program bu sayfayla uyuşmuyor; sayfayı yeniden yükleyin.';
+    }
+    if (error instanceof TypeError) return 'program indirilemedi: bağlantı yok ya da kesildi.';
+    return 'program başlatılamadı.';
   }
 
   // A message's words on the widget's rows: a word that does not fit what is
