@@ -877,6 +877,11 @@ class PageTest(unittest.TestCase):
         for text in texts:
             self.assertEqual(within.count("".join(text.split())), 1, "%s: %r" % (what, text))
 
+    def frames(self):
+        """Waits for the page to draw twice: what a resize sets off is done."""
+        DRIVER.execute_async_script("const done = arguments[arguments.length - 1];"
+                                    "requestAnimationFrame(() => requestAnimationFrame(done));")
+
     def resize_to(self, width, height, touch):
         """A new viewport for the page as it runs; waits for the widget to
         take its new size and the run to draw again."""
@@ -1099,6 +1104,7 @@ class PageTest(unittest.TestCase):
         self.wait_for_line(8, DIGIT_PROMPT.format(3))
 
     def test_the_keys_go_to_the_screen_after_the_buttons_and_the_way_back(self):
+        self.expected_errors = ["favicon.ico"]  # asked for by the licence's page
         reports = self.native_reports(TYPICAL)
         self.open("?q&n=523,3,7,2,9,4,75")
         self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
@@ -1201,6 +1207,7 @@ class PageTest(unittest.TestCase):
             self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=800,
                      deviceScaleFactor=1, mobile=False)
             self.wait_until(lambda: self.layout()["innerWidth"] == width, "the new width")
+            self.frames()
             view = self.layout()
             if view["font"] == 11:
                 smallest += 1
@@ -1216,6 +1223,7 @@ class PageTest(unittest.TestCase):
                 self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
                          deviceScaleFactor=2 if touch else 1, mobile=touch)
                 self.wait_until(lambda: self.layout()["innerHeight"] == height, "the new height")
+                self.frames()
                 last = DRIVER.execute_script("""
                     const r = document.querySelector('#terminal .xterm-rows').lastElementChild
                       .getBoundingClientRect(); return r.bottom;""")

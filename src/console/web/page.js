@@ -40,6 +40,7 @@
 
   // --- The widget, sized to the box it has, which fits the visible viewport.
   const cell = measureCell();
+  const rowHeights = new Map();  // font size: row height
   const term = new Terminal({
     cols: kColumns,
     rows: kRows,
@@ -80,15 +81,25 @@
 
   // The width and height of a character cell per pixel of font size.
   function measureCell() {
+    const size = measureText(100);
+    return { width: size.width / 1000, height: size.height / 100 };
+  }
+  function measureText(px) {
     const probe = document.createElement('span');
-    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px;' +
-                        'line-height:normal';
+    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;line-height:normal';
+    probe.style.fontSize = px + 'px';
     probe.style.fontFamily = kFont;
     probe.textContent = 'W'.repeat(10);
     document.body.appendChild(probe);
-    const size = { width: probe.offsetWidth / 1000, height: probe.offsetHeight / 100 };
+    const size = { width: probe.offsetWidth, height: probe.offsetHeight };
     probe.remove();
     return size;
+  }
+  // A row's height in whole pixels at a font size, measured as the widget
+  // measures it.
+  function rowHeight(px) {
+    if (!rowHeights.has(px)) rowHeights.set(px, measureText(px).height);
+    return rowHeights.get(px);
   }
 
   // The page takes the visible viewport's height (a soft keyboard takes part
@@ -105,12 +116,13 @@
     const height = box.clientHeight - 2;
     let size = Math.floor(Math.min(width / (kColumns * cell.width),
                                    height / (kRows * cell.height)));
+    while (size >= kSmallest && kRows * rowHeight(size) > height) --size;
     let columns = kColumns;
     let rows = kRows;
     if (size < kSmallest) {
       size = kReadable;
       columns = Math.max(10, Math.min(kColumns, Math.floor(width / (size * cell.width))));
-      rows = Math.max(1, Math.floor(height / Math.ceil(size * cell.height)));
+      rows = Math.max(1, Math.floor(height / rowHeight(size)));
     }
     if (term.options.fontSize !== size) term.options.fontSize = size;
     if (term.cols !== columns || term.rows !== rows) {
@@ -247,11 +259,14 @@
     fromWidget.push({ text, at: performance.now() });
     keysIn(text);
   });
-  // An erase that comes as an input event only is Backspace.
+  // An erase that comes as an input event only is Backspace, a line break
+  // inserted (text of its own, or none) Enter.
+  const kLineBreaks = new Set(['insertLineBreak', 'insertParagraph']);
   term.textarea.addEventListener('input', (event) => {
     if (event.isComposing) return;
     let text = event.data;
     if (event.inputType === 'deleteContentBackward') text = '\x7f';
+    else if (kLineBreaks.has(event.inputType) || (event.inputType === 'insertText' && !text)) text = '\r';
     else if (!text || !event.inputType.startsWith('insert')) return;
     setTimeout(() => {
       const recent = performance.now() - 500;
