@@ -754,7 +754,9 @@ class PageTest(unittest.TestCase):
                            "axe.min.js")
         with open(axe, encoding="utf-8") as f:
             source = f.read()
-        for name, width, height, touch in [VIEWPORTS[0], VIEWPORTS[2]]:
+        # Also a phone on its side with its keyboard up, the buttons beside the screen.
+        for name, width, height, touch in [VIEWPORTS[0], VIEWPORTS[2],
+                                           ("landscape keyboard", 667, 120, True)]:
             with self.subTest(name):
                 self.at_viewport(width, height, touch)
                 self.open("?n=523,3,7,2,9,4,75")

@@ -146,9 +146,11 @@
     const first = Math.max(0, lines.length - kRows);  // the program's screen's top row
     let text = '';
     if (first > 0) {
-      // The cursor ends below the last of them; as many line feeds as the
-      // widget has rows less one take them all into the scrollback.
-      text = lines.slice(0, first).join('\n') + '\n' + '\n'.repeat(term.rows - 1) + '\x1b[H';
+      // As many as the scrollback keeps. The cursor ends below the last of
+      // them; as many line feeds as the widget has rows less one take them
+      // all into the scrollback.
+      const kept = lines.slice(Math.max(0, first - term.options.scrollback), first);
+      text = kept.join('\n') + '\n' + '\n'.repeat(term.rows - 1) + '\x1b[H';
     }
     term.write(text + lines.slice(first, current.cursor + 1).join('\n'));
   }
