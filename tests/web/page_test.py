@@ -906,8 +906,10 @@ class PageTest(unittest.TestCase):
         self.wait_until(lambda: "".join(reports[0].split()) in self.scrollback(), "a report")
         paged = 1
         # Paged by text input, as a soft keyboard sends it; the phone turned
-        # and back, its keyboard shown and hidden, between the pages.
-        for width, height in [(667, 375), (375, 667), (375, 330), (375, 667)]:
+        # and back, its keyboard shown and hidden, a narrower desktop window,
+        # between the pages.
+        for width, height, touch in [(667, 375, True), (375, 667, True), (375, 330, True),
+                                     (375, 667, True), (1280, 800, False), (500, 800, False)]:
             for _ in range(6):
                 self.cdp("Input.insertText", text=" ")
                 paged += 1
@@ -915,7 +917,8 @@ class PageTest(unittest.TestCase):
                                 "report %d" % paged)
             self.settle()
             before = len(self.heard())
-            self.assertTrue(self.resize_to(width, height, True), "a new size: %dx%d" % (width, height))
+            self.assertTrue(self.resize_to(width, height, touch),
+                            "a new size: %dx%d" % (width, height))
             self.assertEqual(self.heard()[before:], [], "a redraw at %dx%d is silent" %
                              (width, height))
         DRIVER.find_element("css selector", "button[data-key=esc]").click()
@@ -1164,6 +1167,8 @@ class PageTest(unittest.TestCase):
                 self.assertLessEqual(view["buttons"][0]["top"] - screen["bottom"], 0.05 * height,
                                      "the buttons near the text")
                 self.assertLessEqual(view["buttons"][0]["bottom"], height)
+                print("%dx%d: %g px, the screen %dx%d" % (width, height, view["font"],
+                      screen["width"], screen["height"]), file=sys.stderr)
 
     def test_the_key_rules(self):
         self.open()
