@@ -25,6 +25,7 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
       keys_(*system.parts().keyboard, {&RunConsole::redraw_hook, this}),
       input_(*system.parts().standard_input) {
   answers_at_once_ = !streams_.waits;
+  if (copy_ && system.parts().scroll_watch != nullptr) copy_->watch(*system.parts().scroll_watch);
   if (streams_.waits) {
     input_.on_redraw({&RunConsole::redraw_hook, this});
     system_.enter_key_mode();

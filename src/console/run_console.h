@@ -68,6 +68,9 @@ struct SystemParts {
   // The terminal's size now, asked at each redraw; null, or false, where the
   // system cannot tell (the size stays as it was).
   bool (*window_size)(int& rows, int& columns) = nullptr;
+  // Told of the rows that scroll off the screen's copy, where the system
+  // keeps the run's text itself; null elsewhere.
+  ScrollWatch* scroll_watch = nullptr;
 };
 
 // What one system supplies to the console of a run.

@@ -108,6 +108,7 @@ void ScreenCopy::logical_line_feed() {
   }
   // The last row: the screen scrolls up one row; the top row is kept while
   // the terminal shows it.
+  if (watch_ != nullptr) watch_->scrolled_off(text(1));
   rows_.emplace_back();
 }
 

@@ -27,6 +27,22 @@
 
 namespace velundra {
 
+class ScreenCopy;
+
+// For a system that keeps the run's text itself, apart from the terminal's
+// (the page's Copy and scrollback): told each row of the program's screen as
+// it scrolls off the top, with its text as it leaves. These rows, then the
+// rows on the screen (ScreenCopy::text), are every line the run wrote.
+class ScrollWatch {
+ public:
+  // The copy that tells this watch from now on.
+  virtual void watching(const ScreenCopy& copy) = 0;
+  virtual void scrolled_off(std::string_view row) = 0;
+
+ protected:
+  ~ScrollWatch() = default;
+};
+
 class ScreenCopy {
  public:
   static constexpr int kRows = 25;
@@ -45,6 +61,12 @@ class ScreenCopy {
   // CR, BS, CUU (ESC [ n A), CHA (ESC [ n G) and EL (ESC [ K). Any other
   // control sequence takes no place and goes to the terminal as it is.
   void put(std::string_view bytes, std::string& out);
+
+  // The watch told of each row that scrolls off from now on.
+  void watch(ScrollWatch& watch) {
+    watch_ = &watch;
+    watch.watching(*this);
+  }
 
   // The terminal took a new size; what it shows is unknown until draw().
   void resize(int rows, int columns);
@@ -125,6 +147,7 @@ class ScreenCopy {
   int top_ = 0;         // the terminal rows of rows_ above the terminal's first
   TerminalGrid shown_;  // what the terminal shows of what we sent it
   bool lost_ = false;   // a place the terminal cannot reach: draw again
+  ScrollWatch* watch_ = nullptr;
 };
 
 }  // namespace velundra

@@ -33,6 +33,7 @@ TEST(EscapeQuoted, AsGnuToolsQuote) {
        "2J",
        true, "\\302\\2332J"},
       {"C1 NEL", "\xc2\x85", true, "\\302\\205"},
+      {"C1 APC, the last", "\xc2\x9f", true, "\\302\\237"},
       {"no-break space stays", "\xc2\xa0", true, "\xc2\xa0"},
       {"a stray continuation byte",
        "\x9b"
@@ -42,6 +43,8 @@ TEST(EscapeQuoted, AsGnuToolsQuote) {
       {"a lead then ASCII", "\xc3x", true, "\\303x"},
       {"overlong slash", "\xc0\xaf", true, "\\300\\257"},
       {"overlong three bytes", "\xe0\x80\xaf", true, "\\340\\200\\257"},
+      {"overlong four bytes", "\xf0\x80\x80\xaf", true, "\\360\\200\\200\\257"},
+      {"overlong four bytes of U+FFFF", "\xf0\x8f\xbf\xbf", true, "\\360\\217\\277\\277"},
       {"a surrogate", "\xed\xa0\x80", true, "\\355\\240\\200"},
       {"past U+10FFFF", "\xf4\x90\x80\x80", true, "\\364\\220\\200\\200"},
       // Format characters (Unicode's Cf), invisible or turning the text.

@@ -23,6 +23,7 @@ import os
 import re
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -32,6 +33,7 @@ import unicodedata
 import unittest
 import urllib.error
 import urllib.request
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -84,6 +86,58 @@ def entry_rows(values):
     return (BANNER + [TARGET_PROMPT + values[0], ""] +
             [DIGIT_PROMPT.format(j) + values[j] for j in range(1, 6)] +
             [SIXTH_PROMPT + values[6]] + CLOSING)
+
+
+def words_on_rows(text, columns):
+    """The rows a text takes when each row holds the words that fit it whole."""
+    rows, row = [], ""
+    for word in text.split(" "):
+        if row and len(row) + 1 + len(word) > columns:
+            rows.append(row)
+            row = word
+        else:
+            row = row + " " + word if row else word
+    return rows + [row]
+
+
+def decode_png(data):
+    """A PNG's pixels as (width, height, rows of RGBA bytes): 8-bit RGB or
+    RGBA without interlacing, as Chromium writes its screenshots."""
+    width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
+    assert depth == 8 and kind in (2, 6), (depth, kind)
+    chunks, at = [], 8
+    while at < len(data):
+        length, name = struct.unpack(">I4s", data[at:at + 8])
+        if name == b"IDAT":
+            chunks.append(data[at + 8:at + 8 + length])
+        at += 12 + length
+    raw = zlib.decompress(b"".join(chunks))
+    step = 3 if kind == 2 else 4
+    stride = width * step
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind_of_filter, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            left = line[i - step] if i >= step else 0
+            up = previous[i]
+            corner = previous[i - step] if i >= step else 0
+            if kind_of_filter == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind_of_filter == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind_of_filter == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind_of_filter == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc
+                                      else corner)) & 255
+        previous = line
+        if step == 3:
+            line = bytearray(b"".join(bytes(line[i:i + 3]) + b"\xff" for i in range(0, stride, 3)))
+        rows.append(bytes(line))
+    return width, height, rows
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -249,11 +303,35 @@ OscillatorNode.prototype.stop = function (when) {
 """
 
 
+# Every text a screen reader is given: what is added to a live region that
+# is in the page (a status, a log, an alert or aria-live other than off),
+# each with the region's name, in the order given.
+HEARD_HOOK = """
+window.heard = [];
+const live = '[aria-live]:not([aria-live=off]), [role=status], [role=log], [role=alert]';
+new MutationObserver((records) => {
+  for (const record of records) {
+    const at = record.target.nodeType === 1 ? record.target : record.target.parentElement;
+    const region = at && at.closest(live);
+    if (!region || !region.isConnected) continue;
+    const name = region.id || region.className;
+    if (record.type === 'characterData') {
+      window.heard.push({region: name, text: record.target.data});
+    }
+    for (const node of record.addedNodes) {
+      if (node.textContent !== '') window.heard.push({region: name, text: node.textContent});
+    }
+  }
+}).observe(document, {subtree: true, childList: true, characterData: true});
+"""
+
+
 def setUpModule():
     global SERVER, DRIVER
     SERVER = start_server(PAGE_DIR)
     DRIVER = start_browser(tempfile.mkdtemp(prefix="velundra-chromium-"))
     DRIVER.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": TONE_HOOK})
+    DRIVER.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HEARD_HOOK})
 
 
 def tearDownModule():
@@ -598,6 +676,7 @@ class PageTest(unittest.TestCase):
                       width: r.width, height: r.height}; };
             const view = window.visualViewport;
             return {width: view.width, height: view.height, scrollY: window.scrollY,
+                    innerWidth: window.innerWidth, innerHeight: window.innerHeight,
                     scrollWidth: document.documentElement.scrollWidth,
                     screen: box(document.querySelector('#terminal .xterm-screen')),
                     buttons: [...document.querySelectorAll('#keys button')].map(box),
@@ -786,28 +865,18 @@ class PageTest(unittest.TestCase):
         refused = [e for e in DRIVER.get_log("browser") if "AudioContext" in e["message"]]
         self.assertEqual(refused, [])
 
+    def heard(self):
+        """The texts a screen reader was given, in order."""
+        return [h["text"] for h in DRIVER.execute_script("return window.heard")]
+
     def test_a_screen_reader_hears_the_prompts_the_reports_and_the_total(self):
-        # Every text the widget's live region was given, as it was given.
-        hook = DRIVER.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
-            window.heard = '';
-            new MutationObserver((records) => {
-              for (const record of records) {
-                if (!record.target.classList || !record.target.classList.contains('live-region')) {
-                  continue;
-                }
-                for (const node of record.addedNodes) window.heard += node.textContent + '\\n';
-              }
-            }).observe(document, {subtree: true, childList: true});"""})
-        self.addCleanup(DRIVER.execute_cdp_cmd, "Page.removeScriptToEvaluateOnNewDocument",
-                        {"identifier": hook["identifier"]})
         keys = self.open()
         self.wait_for_row(4, TARGET_PROMPT)
         self.type_entry(keys, TYPICAL)
         keys.send_keys(Keys.ESCAPE)
         self.wait_for_row(REPORT_ROW + 1, "ESC, Toplam 1 tane bulundu.")
-        self.wait_until(lambda: "Toplam" in DRIVER.execute_script("return window.heard"),
-                        "the total heard")
-        heard = DRIVER.execute_script("return window.heard")
+        self.wait_until(lambda: "Toplam" in "\n".join(self.heard()), "the total heard")
+        heard = "\n".join(self.heard())
         for text in ["Ulasilmasi gereken 3 basamaklı sayı", "6. sayıyı girin",
                      "komb.:988", "ESC, Toplam 1 tane bulundu."]:
             self.assertIn(text, heard)
@@ -817,7 +886,9 @@ class PageTest(unittest.TestCase):
                            "axe.min.js")
         with open(axe, encoding="utf-8") as f:
             source = f.read()
-        for name, width, height, touch in [VIEWPORTS[0], VIEWPORTS[2]]:
+        # Also a phone on its side with its keyboard up, the buttons beside the screen.
+        for name, width, height, touch in [VIEWPORTS[0], VIEWPORTS[2],
+                                           ("landscape keyboard", 667, 120, True)]:
             with self.subTest(name):
                 self.at_viewport(width, height, touch)
                 self.open("?n=523,3,7,2,9,4,75")
@@ -1097,6 +1168,441 @@ class PageTest(unittest.TestCase):
         self.visit(server)
         self.assert_runs("B")
         self.assert_served(b_files)
+    # --- The run's text, what a screen reader hears, and the page at the
+    # edges of what a person's device does.
+
+    def native_reports(self, numbers):
+        """The reports of the puzzle, as the native program writes them."""
+        run = native("-q", *numbers)
+        if run is None:
+            self.skipTest("VELUNDRA_NATIVE is not set")
+        return [line.rstrip() for line in run.stdout.splitlines() if line.startswith("komb.:")]
+
+    def copied_by_the_button(self):
+        """What the Copy button puts on the clipboard."""
+        DRIVER.execute_script("""
+            window.copied = [];
+            navigator.clipboard.writeText = (text) => {
+              window.copied.push(text); return Promise.resolve(); };""")
+        DRIVER.find_element("css selector", "#copy").click()
+        self.wait_until(lambda: DRIVER.execute_script("return window.copied.length") > 0,
+                        "the copy")
+        return [line.rstrip() for line in DRIVER.execute_script("return window.copied[0]")
+                .split("\n")]
+
+    def scrollback(self):
+        """Every row the widget holds, scrollback and screen, as one text
+        without blanks: a line reads whole however the rows cut it."""
+        return "".join("".join(DRIVER.execute_script("""
+            const buffer = window.velundra.term.buffer.active, rows = [];
+            for (let r = 0; r < buffer.length; ++r) rows.push(buffer.getLine(r).translateToString());
+            return rows;""")).split())
+
+    def assert_each_once(self, texts, within, what):
+        for text in texts:
+            self.assertEqual(within.count("".join(text.split())), 1, "%s: %r" % (what, text))
+
+    def frames(self):
+        """Waits for the page to draw twice: what a resize sets off is done."""
+        DRIVER.execute_async_script("const done = arguments[arguments.length - 1];"
+                                    "requestAnimationFrame(() => requestAnimationFrame(done));")
+
+    def resize_to(self, width, height, touch):
+        """A new viewport for the page as it runs; waits for the widget to
+        take its new size and the run to draw again."""
+        before = self.layout()
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=2 if touch else 1, mobile=touch)
+        self.wait_until(lambda: self.layout()["innerWidth"] == width and
+                        self.layout()["innerHeight"] == height, "the viewport %dx%d" % (width, height))
+        self.settle()
+        after = self.layout()
+        return (after["columns"], after["rows"]) != (before["columns"], before["rows"])
+
+    def test_a_screen_reader_hears_each_line_once_and_no_redraw(self):
+        reports = self.native_reports(TYPICAL)
+        self.at_viewport(375, 667, True)
+        keys = self.open("?q")
+        self.wait_for_line(4, TARGET_PROMPT)
+        for value in TYPICAL:
+            keys.send_keys(value + Keys.ENTER)
+        self.wait_until(lambda: "".join(reports[0].split()) in self.scrollback(), "a report")
+        paged = 1
+        # Paged by text input, as a soft keyboard sends it; the phone turned
+        # and back, its keyboard shown and hidden, a narrower desktop window,
+        # between the pages.
+        for width, height, touch in [(667, 375, True), (375, 667, True), (375, 330, True),
+                                     (375, 667, True), (1280, 800, False), (500, 800, False)]:
+            for _ in range(6):
+                self.cdp("Input.insertText", text=" ")
+                paged += 1
+                self.wait_until(lambda: "".join(reports[paged - 1].split()) in self.scrollback(),
+                                "report %d" % paged)
+            self.settle()
+            before = len(self.heard())
+            self.assertTrue(self.resize_to(width, height, touch),
+                            "a new size: %dx%d" % (width, height))
+            self.assertEqual(self.heard()[before:], [], "a redraw at %dx%d is silent" %
+                             (width, height))
+        DRIVER.find_element("css selector", "button[data-key=esc]").click()
+        self.wait_until(lambda: self.hooks("state") == "ended", "the end of the run")
+        self.settle()
+        # Each line once, in Turkish, in order: the total before the caption.
+        self.assertEqual(self.heard(), BANNER + [TARGET_PROMPT] +
+                         [DIGIT_PROMPT.format(j) for j in range(1, 6)] + [SIXTH_PROMPT] +
+                         CLOSING + reports[:paged] +
+                         ["ESC, Toplam %d tane bulundu." % paged,
+                          "Yeni bir bulmaca için bir tuşa basın."])
+
+    def test_the_whole_run_stays_in_the_scrollback_and_copy_across_resizes(self):
+        reports = self.native_reports(TYPICAL)[:40]
+        cases = [
+            ("the phone turned and back", 375, 667, True, [(667, 375), (375, 667)]),
+            ("the soft keyboard shown and hidden", 375, 667, True, [(375, 330), (375, 667)]),
+            ("a narrower window", 1280, 800, False, [(500, 800)]),
+        ]
+        for name, width, height, touch, sizes in cases:
+            with self.subTest(name):
+                self.at_viewport(width, height, touch)
+                self.open("?q&n=523,3,7,2,9,4,75")
+                self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
+                DRIVER.execute_script("window.velundra.term.paste(arguments[0])", "x" * 39)
+                self.wait_until(lambda: "".join(reports[-1].split()) in self.scrollback(),
+                                "40 reports")
+                for w, h in sizes:
+                    self.assertTrue(self.resize_to(w, h, touch), "a new size: %dx%d" % (w, h))
+                self.assertEqual(self.copied_by_the_button()[:REPORT_ROW - 1 + 40],
+                                 entry_rows(TYPICAL) + reports)
+                scrollback = self.scrollback()
+                self.assert_each_once(reports + BANNER[:1] + [TARGET_PROMPT + "523"], scrollback,
+                                      "in the scrollback once")
+
+    def test_copy_knows_where_the_programs_lines_end(self):
+        # A line exactly as wide as the widget is not joined with the next.
+        # (A report ends in a blank.)
+        cases = [
+            ("68 characters at 34 columns", 320, 568, TYPICAL, 34),
+            ("72 characters at 72 columns", 640, 360, ["999", "9", "9", "9", "9", "9", "100"], 72),
+        ]
+        for name, width, height, numbers, columns in cases:
+            with self.subTest(name):
+                reports = self.native_reports(numbers)
+                full = [k for k, r in enumerate(reports) if (len(r) + 1) % columns == 0]
+                reports = reports[:full[0] + 3]
+                count = len(reports)
+                self.at_viewport(width, height, True)
+                self.open("?q&n=" + ",".join(numbers))
+                self.wait_until(lambda: self.hooks("state") == "running" and
+                                "komb.:" in self.scrollback(), "the first report")
+                self.assertEqual(self.layout()["columns"], columns)
+                DRIVER.execute_script("window.velundra.term.paste(arguments[0])", "x" * (count - 1))
+                self.wait_until(lambda: "".join(reports[-1].split()) in self.scrollback(),
+                                "the reports")
+                copied = self.copied_by_the_button()
+                self.assertEqual(copied[REPORT_ROW - 1:REPORT_ROW - 1 + count], reports)
+        # The banner's lines at the widths they fill exactly.
+        self.at_viewport(375, 667, True)
+        self.open("?q")
+        self.wait_for_line(4, TARGET_PROMPT)
+        for line in BANNER[1:]:
+            for width in range(330, 600):
+                self.resize_to(width, 667, True)
+                if self.layout()["columns"] >= len(line):
+                    break
+            self.assertEqual(self.layout()["columns"], len(line))
+            self.assertEqual(self.copied_by_the_button()[:4], BANNER + [TARGET_PROMPT])
+
+    def cursor_box(self):
+        return DRIVER.execute_script("""
+            const r = document.querySelector('#terminal .xterm-cursor').getBoundingClientRect();
+            return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};""")
+
+    def terminal_box(self):
+        return DRIVER.execute_script("""
+            const r = document.getElementById('terminal').getBoundingClientRect();
+            return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};""")
+
+    def assert_inside(self, inner, outer, what):
+        self.assertGreaterEqual(inner["top"], outer["top"] - 0.5, what)
+        self.assertLessEqual(inner["bottom"], outer["bottom"] + 0.5, what)
+        self.assertGreaterEqual(inner["left"], outer["left"] - 0.5, what)
+        self.assertLessEqual(inner["right"], outer["right"] + 0.5, what)
+
+    def assert_row_in_view(self, what):
+        view = self.layout()
+        cursor = self.cursor_box()
+        self.assert_inside(cursor, self.terminal_box(), what + ": the cursor inside the screen")
+        self.assert_inside(cursor, {"top": 0, "left": 0, "bottom": view["height"],
+                                    "right": view["width"]}, what + ": the cursor in view")
+        for button in view["buttons"]:
+            apart = (cursor["bottom"] <= button["top"] + 0.5 or cursor["top"] >= button["bottom"] - 0.5
+                     or cursor["right"] <= button["left"] + 0.5 or cursor["left"] >= button["right"] - 0.5)
+            self.assertTrue(apart, what + ": a button over the cursor")
+
+    def test_landscape_with_a_soft_keyboard_keeps_the_typed_row_in_view(self):
+        for height in (120, 100):
+            with self.subTest(height=height):
+                self.at_viewport(667, height, True)
+                keys = self.open()
+                self.wait_for_line(4, TARGET_PROMPT)
+                keys.send_keys("52")
+                self.wait_for_line(4, TARGET_PROMPT + "52")
+                self.settle()
+                self.assert_row_in_view("667x%d" % height)
+                self.assert_inside(self.layout()["screen"], self.terminal_box(),
+                                   "667x%d: every row inside the screen" % height)
+                cursor_row = DRIVER.execute_script(
+                    "return window.velundra.term.buffer.active.cursorY")
+                self.assertTrue(self.rows()[cursor_row].endswith("52"), self.dump())
+                self.assertGreaterEqual(self.layout()["rows"], 3)
+                for button in self.layout()["buttons"]:
+                    self.assertGreaterEqual(button["height"], 44)
+                    self.assertLessEqual(button["bottom"], height + 0.5, "the buttons in view")
+
+    def screenshot(self, box):
+        """The pixels of the page in box (CSS pixels at a scale of 1), as
+        (width, height, rows of RGBA bytes)."""
+        shot = self.cdp("Page.captureScreenshot", format="png", clip={
+            "x": box["left"], "y": box["top"], "width": box["right"] - box["left"],
+            "height": box["bottom"] - box["top"], "scale": 1})
+        import base64
+        return decode_png(base64.b64decode(shot["data"]))
+
+    def test_a_contrast_theme_shows_the_cursor_and_the_first_column(self):
+        self.cdp("Emulation.setEmulatedMedia", features=[{"name": "forced-colors", "value": "active"}])
+        self.addCleanup(self.cdp, "Emulation.setEmulatedMedia", features=[])
+        self.at_viewport(1024, 600, False)
+        self.open("?q&n=523,3,7,2,9,4,75")
+        self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
+        DRIVER.execute_script("window.velundra.term.focus()")
+        self.settle()
+        cursor = self.cursor_box()
+        width = cursor["right"] - cursor["left"]
+        blank = dict(cursor, left=cursor["left"] + 3 * width, right=cursor["right"] + 3 * width)
+        middle = lambda shot: shot[2][shot[1] // 2][4 * (shot[0] // 2):4 * (shot[0] // 2) + 3]
+        self.assertNotEqual(middle(self.screenshot(cursor)), middle(self.screenshot(blank)),
+                            "the cursor stands out from a blank cell")
+        # The rows kept for screen readers over the screen show nothing.
+        box = self.terminal_box()
+        shown = self.screenshot(box)
+        DRIVER.execute_script(
+            "document.querySelector('.xterm-accessibility').style.visibility = 'hidden'")
+        self.settle()
+        self.assertTrue(self.screenshot(box) == shown, "the screen reader's rows are seen")
+
+    def test_a_pinch_zoom_only_magnifies(self):
+        self.at_viewport(375, 667, True)
+        self.open("?q&n=523,3,7,2,9,4,75")
+        self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
+        DRIVER.execute_script("window.velundra.term.paste('xxxxxxxxx')")
+        self.wait_until(lambda: self.scrollback().count("komb.:") == 10, "ten reports")
+        self.settle()
+        before = self.layout()
+        held = self.scrollback()
+        self.cdp("Emulation.setPageScaleFactor", pageScaleFactor=2)
+        self.addCleanup(self.cdp, "Emulation.setPageScaleFactor", pageScaleFactor=1)
+        self.wait_until(lambda: DRIVER.execute_script("return window.visualViewport.scale") == 2,
+                        "the zoom")
+        self.settle()
+        after = self.layout()
+        self.assertEqual((after["columns"], after["rows"], after["font"]),
+                         (before["columns"], before["rows"], before["font"]))
+        self.assertEqual(self.scrollback(), held)
+
+    def test_a_soft_keyboards_line_breaks_and_erases_reach_the_program(self):
+        self.open()
+        self.wait_for_row(4, TARGET_PROMPT)
+        # A line break inserted as text, as a keyboard's clipboard strip does.
+        self.cdp("Input.insertText", text="523\n3\n")
+        self.wait_for_line(7, DIGIT_PROMPT.format(2))
+        self.assertEqual(self.lines()[3], TARGET_PROMPT + "523")
+        self.assertEqual(self.lines()[5], DIGIT_PROMPT.format(1) + "3")
+        self.cdp("Input.insertText", text="79")
+        self.wait_for_line(7, DIGIT_PROMPT.format(2) + "79")
+        # An erase that comes as an input event only, after a key the
+        # keyboard did not name (229), as Android's keyboards send it.
+        DRIVER.execute_script("""
+            const area = window.velundra.term.textarea;
+            area.dispatchEvent(new KeyboardEvent('keydown', {key: 'Unidentified', keyCode: 229,
+                                                             bubbles: true}));
+            area.dispatchEvent(new InputEvent('input', {inputType: 'deleteContentBackward',
+                                                        bubbles: true}));""")
+        self.wait_for_line(7, DIGIT_PROMPT.format(2) + "7")
+        self.cdp("Input.insertText", text="\n")
+        self.wait_for_line(8, DIGIT_PROMPT.format(3))
+
+    def test_the_keys_go_to_the_screen_after_the_buttons_and_the_way_back(self):
+        self.expected_errors = ["favicon.ico"]  # asked for by the licence's page
+        reports = self.native_reports(TYPICAL)
+        self.open("?q&n=523,3,7,2,9,4,75")
+        self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
+        DRIVER.execute_script("navigator.clipboard.writeText = (t) => Promise.resolve();")
+        answered = 1
+        for button, key in [("#copy", " "), ("#share", Keys.ENTER), ("#copy", Keys.ENTER)]:
+            DRIVER.find_element("css selector", button).click()
+            webdriver.ActionChains(DRIVER).send_keys(key).perform()
+            answered += 1
+            self.wait_for_line(REPORT_ROW + answered - 1, reports[answered - 1])
+        # The licence, then back from the browser's cache.
+        DRIVER.execute_script("window.leftAt = window.velundra.runs;")
+        DRIVER.find_element("css selector", "footer a").click()
+        self.wait_until(lambda: DRIVER.current_url.endswith("LICENSE.txt"), "the licence")
+        DRIVER.back()
+        self.wait_until(lambda: DRIVER.execute_script("return window.velundra !== undefined"),
+                        "the page again")
+        if DRIVER.execute_script("return window.leftAt === undefined"):
+            self.skipTest("the browser kept no page in its cache")
+        before = "\n".join(self.lines()).count("komb.:")
+        webdriver.ActionChains(DRIVER).send_keys(" ").perform()
+        self.wait_until(lambda: "\n".join(self.lines()).count("komb.:") == before + 1,
+                        "the next report after the way back")
+
+    def test_a_caption_on_two_rows_leaves_the_screen_whole(self):
+        self.at_viewport(320, 568, True)
+        self.open("?q&n=523,3,7,2,9,4,75")
+        self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
+        DRIVER.execute_script("navigator.clipboard.writeText = (t) => Promise.resolve();")
+        caption = DRIVER.find_element("id", "caption")
+        one_row = caption.size["height"]
+        DRIVER.find_element("css selector", "#share").click()
+        self.wait_until(lambda: caption.text.startswith("Bağlantı kopyalandı"), "the caption")
+        self.assertGreater(caption.size["height"], 1.5 * one_row, "the caption on two rows")
+        self.settle()
+        self.assert_row_in_view("320x568 with the caption")
+        last = DRIVER.execute_script("""
+            const r = document.querySelector('#terminal .xterm-rows').lastElementChild
+              .getBoundingClientRect(); return {left: r.left, top: r.top, right: r.right,
+              bottom: r.bottom};""")
+        self.assert_inside(last, self.terminal_box(), "the last row")
+
+    def test_a_large_screen_is_filled(self):
+        for width, height in [(2560, 1440), (3840, 2160)]:
+            with self.subTest("%dx%d" % (width, height)):
+                self.at_viewport(width, height, False)
+                self.open("?q&n=523,3,7,2,9,4,75")
+                self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
+                view = self.layout()
+                screen = view["screen"]
+                self.assertEqual((view["columns"], view["rows"]), (80, 25))
+                self.assertGreater(view["font"], 20)
+                self.assertTrue(screen["height"] >= 0.8 * height or screen["width"] >= 0.8 * width,
+                                view)
+                self.assertLessEqual(view["buttons"][0]["top"] - screen["bottom"], 0.05 * height,
+                                     "the buttons near the text")
+                self.assertLessEqual(view["buttons"][0]["bottom"], height)
+                print("%dx%d: %g px, the screen %dx%d" % (width, height, view["font"],
+                      screen["width"], screen["height"]), file=sys.stderr)
+
+    def test_the_key_rules(self):
+        self.open()
+        # (key, ctrl, alt, meta, a selection) and where the key goes.
+        cases = [
+            ("@", True, True, False, False, "program"),  # AltGr on a Windows layout
+            ("q", True, True, False, False, "program"),
+            ("€", True, True, False, False, "program"),
+            ("a", False, False, False, False, "program"),
+            ("ş", False, False, False, False, "program"),
+            ("u", True, False, False, False, "program"),
+            ("w", True, False, False, False, "program"),
+            ("h", True, False, False, False, "program"),
+            ("c", True, False, False, False, "program"),
+            ("c", True, False, False, True, "browser"),
+            ("C", True, False, False, True, "browser"),
+            ("d", True, False, False, False, "program"),
+            ("[", True, False, False, False, "program"),
+            ("r", True, False, False, False, "browser"),
+            ("R", True, False, False, False, "browser"),
+            ("l", True, False, False, False, "browser"),
+            ("ArrowUp", True, False, False, False, "program"),
+            ("Escape", False, False, False, False, "program"),
+            ("Tab", False, False, False, False, "browser"),
+            ("F5", False, False, False, False, "browser"),
+            ("F12", False, False, False, False, "browser"),
+            ("F2", False, False, False, False, "program"),
+            ("r", False, False, True, False, "browser"),
+            ("v", False, False, True, False, "browser"),
+        ]
+        for key, ctrl, alt, meta, selected, where in cases:
+            self.assertEqual(DRIVER.execute_script(
+                "return window.velundra.keyGoesTo({key: arguments[0], ctrlKey: arguments[1], "
+                "altKey: arguments[2], metaKey: arguments[3], shiftKey: false}, arguments[4])",
+                key, ctrl, alt, meta, selected), where, (key, ctrl, alt, meta, selected))
+
+    def test_at_the_smallest_font_the_screen_shows_whole(self):
+        self.at_viewport(700, 800, False)
+        self.open("?q&n=523,3,7,2,9,4,75")
+        self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
+        smallest = 0
+        for width in range(620, 500, -2):
+            self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=800,
+                     deviceScaleFactor=1, mobile=False)
+            self.wait_until(lambda: self.layout()["innerWidth"] == width, "the new width")
+            self.frames()
+            view = self.layout()
+            if view["font"] == 11:
+                smallest += 1
+                self.assertEqual((view["columns"], view["rows"]), (80, 25), view)
+        self.assertGreater(smallest, 0, "no width gave 11 px")
+
+    def test_the_last_row_is_inside_the_screen_at_every_height(self):
+        for width, touch in [(1024, False), (375, True)]:
+            self.at_viewport(width, 900, touch)
+            self.open("?q&n=523,3,7,2,9,4,75")
+            self.wait_for_line(REPORT_ROW, TYPICAL_REPORTS[0])
+            for height in range(900, 240, -11):
+                self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                         deviceScaleFactor=2 if touch else 1, mobile=touch)
+                self.wait_until(lambda: self.layout()["innerHeight"] == height, "the new height")
+                self.frames()
+                last = DRIVER.execute_script("""
+                    const r = document.querySelector('#terminal .xterm-rows').lastElementChild
+                      .getBoundingClientRect(); return r.bottom;""")
+                view = self.layout()
+                what = "%dx%d: %d rows at %g px" % (width, height, view["rows"], view["font"])
+                self.assertLessEqual(last, self.terminal_box()["bottom"] + 0.5, what)
+                self.assertLessEqual(last, view["buttons"][0]["top"] + 0.5, what)
+
+    def test_a_paste_holding_ctrl_c_ends_the_run(self):
+        self.open()
+        self.wait_for_row(4, TARGET_PROMPT)
+        DRIVER.execute_script("window.velundra.term.paste(arguments[0])", "5\x03")
+        self.wait_until(lambda: self.hooks("state") == "ended", "the end of the run")
+        self.assertEqual(self.hooks("status"), 130)
+        self.assertIn("^C", self.row(4))
+
+    def test_the_pages_messages_wrap_at_the_rows_width(self):
+        run = native_in_turkish("--", "1000")
+        if run is None:
+            self.skipTest("VELUNDRA_NATIVE is not set")
+        text = run.stderr.rstrip().replace(NATIVE_HELP_HINT, PAGE_HELP_HINT)
+        full = 0
+        for width in range(320, 440, 4):
+            with self.subTest(width=width):
+                self.at_viewport(width, 640, True)
+                self.open("?n=1000")
+                self.wait_until(lambda: self.hooks("state") == "ended", "the end of the run")
+                columns = self.layout()["columns"]
+                expected = words_on_rows(text, columns)
+                self.assertEqual(self.message(), expected, columns)
+                full += any(len(r) == columns for r in expected)
+        self.assertGreater(full, 0, "no width had a row filled to its last column")
+
+    def test_c1_controls_are_escaped_in_every_quoted_value(self):
+        cases = [
+            ("the target", "%C2%9F523", "'\\302\\237523'"),
+            ("a digit", "523,%C2%9F3", "'\\302\\2373'"),
+            ("the sixth", "523,3,7,2,9,4,7%C2%855", "'7\\302\\2055'"),
+            ("an eighth", "523,3,7,2,9,4,75,%C2%9B2J", None),
+        ]
+        for name, numbers, quoted in cases:
+            with self.subTest(name):
+                self.open("?n=" + numbers)
+                self.wait_until(lambda: self.hooks("state") == "ended", "the end of the run")
+                shown = " ".join(self.message())
+                self.assertFalse(any("\x80" <= c <= "\x9f" for c in shown), repr(shown))
+                if quoted is not None:
+                    self.assertIn(quoted, shown)
+
 
 TIMING_PAGE = """<!DOCTYPE html><html lang="en"><title>timing</title>
 <script src="velundra_search_timing.js"></script>

@@ -7,8 +7,8 @@
 //
 // Hooks for the tests and for a curious reader, on window.velundra: rows()
 // (the widget's rows as text), text() (the run's text, as Copy takes it),
-// term (the widget), runs, state ('loading', 'running', 'ended',
-// 'unsupported'), status (of the last run).
+// keyGoesTo (the key rules), term (the widget), runs, state ('loading',
+// 'running', 'ended', 'unsupported'), status (of the last run).
 'use strict';
 
 (function () {
@@ -16,15 +16,16 @@
   const kColumns = 80;
   const kRows = 25;
   // Below this the whole screen is too small to read: the font stays at
-  // kReadable and the widget takes the columns and rows that fit.
+  // kReadable and the widget takes the columns and rows that fit. Above it
+  // the font grows with the viewport, however large.
   const kSmallest = 11;
   const kReadable = 14;
-  const kLargest = 20;
   const kCtrlC = 0x03;
   const kFont = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';
 
   const hooks = { runs: 0, state: 'loading', status: null, shared: null };
   let run = null;  // the run that takes the keys, while one is going on
+  let shownRun = null;  // the run whose text the page shows: the last one
   let started = false;  // a run has started the program: it was fetched
   window.velundra = hooks;
   const byId = (id) => document.getElementById(id);
@@ -42,6 +43,7 @@
 
   // --- The widget, sized to the box it has, which fits the visible viewport.
   const cell = measureCell();
+  const rowHeights = new Map();  // font size: row height
   const term = new Terminal({
     cols: kColumns,
     rows: kRows,
@@ -57,54 +59,103 @@
   hooks.term = term;
   term.open(byId('terminal'));
   term.textarea.setAttribute('aria-label', 'Velundra ekranı');
+  // The widget announces what is written to it, a redraw too, and in English
+  // when there is much: the page announces the program's lines itself.
+  for (const region of term.element.querySelectorAll('.live-region')) region.remove();
+  const heard = document.createElement('div');
+  heard.setAttribute('role', 'log');
+  heard.className = 'heard';
+  heard.style.cssText = 'position:absolute;width:1px;height:1px;overflow:hidden;' +
+                        'clip-path:inset(50%);white-space:pre-wrap';
+  byId('play').appendChild(heard);
   fit();
   term.focus();
   window.addEventListener('resize', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  // The box also changes with the caption above it (one row or two).
+  if (window.ResizeObserver) new ResizeObserver(() => fit()).observe(byId('terminal'));
+  // Back at the page from the browser's cache, the focus where it was left
+  // (a link): the keys go to the screen again.
+  window.addEventListener('pageshow', (event) => {
+    if (!event.persisted) return;
+    fit();
+    term.focus();
+  });
 
   // The width and height of a character cell per pixel of font size.
   function measureCell() {
+    const size = measureText(100);
+    return { width: size.width / 1000, height: size.height / 100 };
+  }
+  function measureText(px) {
     const probe = document.createElement('span');
-    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px;' +
-                        'line-height:normal';
+    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;line-height:normal';
+    probe.style.fontSize = px + 'px';
     probe.style.fontFamily = kFont;
     probe.textContent = 'W'.repeat(10);
     document.body.appendChild(probe);
-    const size = { width: probe.offsetWidth / 1000, height: probe.offsetHeight / 100 };
+    const size = { width: probe.offsetWidth, height: probe.offsetHeight };
     probe.remove();
     return size;
   }
+  // A row's height in whole pixels at a font size, measured as the widget
+  // measures it.
+  function rowHeight(px) {
+    if (!rowHeights.has(px)) rowHeights.set(px, measureText(px).height);
+    return rowHeights.get(px);
+  }
 
   // The page takes the visible viewport's height (a soft keyboard takes part
-  // of it); the widget gets the whole screen where its font can be read, and
-  // otherwise a readable font and the columns and rows that fit.
+  // of it, a pinch zoom none: it magnifies what is there); the widget gets
+  // the whole screen where its font can be read, and otherwise a readable
+  // font and the columns and rows that fit.
   function fit() {
     const play = byId('play');
     const view = window.visualViewport;
-    play.style.height = Math.floor(view ? view.height : window.innerHeight) + 'px';
+    play.style.height = Math.floor(view ? view.height * view.scale : window.innerHeight) + 'px';
     const box = byId('terminal');
     // The widget's scroll bar and rounding take a few pixels.
     const width = box.clientWidth - 16;
     const height = box.clientHeight - 2;
     let size = Math.floor(Math.min(width / (kColumns * cell.width),
-                                   height / (kRows * cell.height), kLargest));
+                                   height / (kRows * cell.height)));
+    while (size >= kSmallest && kRows * rowHeight(size) > height) --size;
     let columns = kColumns;
     let rows = kRows;
     if (size < kSmallest) {
       size = kReadable;
       columns = Math.max(10, Math.min(kColumns, Math.floor(width / (size * cell.width))));
-      rows = Math.max(3, Math.floor(height / Math.ceil(size * cell.height)));
+      rows = Math.max(1, Math.floor(height / rowHeight(size)));
     }
     if (term.options.fontSize !== size) term.options.fontSize = size;
     if (term.cols !== columns || term.rows !== rows) {
       term.resize(columns, rows);
-      // The run draws its whole screen again at the new size: what the
-      // widget rewrapped and scrolled away on its own would stand twice.
+      // The run draws its screen again at the new size: what the widget
+      // rewrapped on its own would stand twice.
       if (run !== null) {
-        term.clear();
+        rebuild(run);
         run.resized();
       }
     }
+  }
+
+  // The widget's scrollback made again from the run's lines, at its new
+  // width: the lines that left the program's screen, then its rows down to
+  // the cursor's, which end where the run's redraw puts the cursor; the
+  // redraw then writes the rows in view over the same rows.
+  function rebuild(current) {
+    term.reset();
+    const lines = current.lines;
+    const first = Math.max(0, lines.length - kRows);  // the program's screen's top row
+    let text = '';
+    if (first > 0) {
+      // As many as the scrollback keeps. The cursor ends below the last of
+      // them; as many line feeds as the widget has rows less one take them
+      // all into the scrollback.
+      const kept = lines.slice(Math.max(0, first - term.options.scrollback), first);
+      text = kept.join('\n') + '\n' + '\n'.repeat(term.rows - 1) + '\x1b[H';
+    }
+    term.write(text + lines.slice(first, current.cursor + 1).join('\n'));
   }
 
   // trim: false keeps the blanks at the rows' ends.
@@ -117,28 +168,40 @@
     }
     return rows;
   };
-  // Every line the run wrote, a line that takes several rows whole, without
-  // the empty rows at the end. A row goes on in the next where the widget
-  // wrapped it, or where the program filled its last column (a screen drawn
-  // again at a new size puts each row in place).
+  // Every line the last run wrote, as the program told them, then what the
+  // page wrote after them, without the empty lines at the end.
   hooks.text = function () {
-    const buffer = term.buffer.active;
-    const lines = [];
-    let goesOn = false;
-    for (let r = 0; r < buffer.length; ++r) {
-      const line = buffer.getLine(r);
-      const text = line.translateToString(true);
-      if ((goesOn || line.isWrapped) && lines.length > 0) {
-        lines[lines.length - 1] += text;
-      } else {
-        lines.push(text);
-      }
-      const last = line.getCell(term.cols - 1);
-      goesOn = last !== undefined && last.getChars() !== '';
-    }
+    if (shownRun === null) return '';
+    const lines = shownRun.lines.concat(shownRun.after);
     while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
     return lines.join('\n') + '\n';
   };
+
+  // --- What a screen reader hears: each line of the run once, as the
+  // program tells it, in order. A line that grows by what is typed on it
+  // (or shrinks back) is not said again; a redraw changes no line.
+  const kHeardKept = 100;  // the announcements kept in the page
+  function announce(text) {
+    const said = document.createElement('p');
+    said.textContent = text;
+    heard.appendChild(said);
+    while (heard.childNodes.length > kHeardKept) heard.firstChild.remove();
+  }
+  function hear(current) {
+    for (let k = current.heardFrom; k < current.lines.length; ++k) {
+      const text = current.lines[k];
+      const was = current.said[k];
+      if (text === '' || (was !== undefined && (text.startsWith(was) || was.startsWith(text)))) {
+        continue;
+      }
+      current.said[k] = text;
+      announce(text);
+    }
+    // Lines that left the program's screen never change again.
+    const first = Math.max(0, current.lines.length - kRows);
+    for (let k = current.heardFrom; k < first; ++k) delete current.said[k];
+    current.heardFrom = Math.max(current.heardFrom, first);
+  }
 
   // --- The click: Web Audio, started by an action that browsers accept as
   // the user's own. Before that no tone is queued at all: it would sound
@@ -171,16 +234,21 @@
 
   // --- Keys: the bytes the widget sends wait here for the run to take them.
   const encoder = new TextEncoder();
+  const lineDecoder = new TextDecoder();
 
   function keysIn(text) {
     // A new run, which asks for its numbers: the link's, if they never ran.
     if (hooks.state === 'ended') startRun(started ? [] : given);
     if (run === null) return;  // still loading: nothing waits for keys
-    const bytes = encoder.encode(text);
+    // A line break inserted as text (a soft keyboard's) is Enter.
+    const bytes = encoder.encode(text.replace(/\r?\n/g, '\r'));
     if (bytes.includes(kCtrlC)) {
       // As SIGINT ends the program at a terminal: the run is dropped where
-      // it waits, and the terminal shows ^C.
+      // it waits, and the terminal shows ^C after the cursor's line.
       term.write('^C\r\n');
+      const lines = run.lines;
+      if (lines.length > run.cursor) lines[run.cursor] += '^C';
+      else run.after.push('^C');
       endRun(130);
       return;
     }
@@ -196,14 +264,21 @@
     fromWidget.push({ text, at: performance.now() });
     keysIn(text);
   });
+  // An erase that comes as an input event only is Backspace, a line break
+  // inserted (text of its own, or none) Enter.
+  const kLineBreaks = new Set(['insertLineBreak', 'insertParagraph']);
   term.textarea.addEventListener('input', (event) => {
-    if (!event.data || event.isComposing || !event.inputType.startsWith('insert')) return;
+    if (event.isComposing) return;
+    let text = event.data;
+    if (event.inputType === 'deleteContentBackward') text = '\x7f';
+    else if (kLineBreaks.has(event.inputType) || (event.inputType === 'insertText' && !text)) text = '\r';
+    else if (!text || !event.inputType.startsWith('insert')) return;
     setTimeout(() => {
       const recent = performance.now() - 500;
       fromWidget = fromWidget.filter((sent) => sent.at >= recent);
-      const own = fromWidget.findIndex((sent) => sent.text === event.data);
+      const own = fromWidget.findIndex((sent) => sent.text === text);
       if (own < 0) {
-        keysIn(event.data);
+        keysIn(text);
       } else {
         fromWidget.splice(0, own + 1);
       }
@@ -214,17 +289,23 @@
   // buttons), the function keys the browser gives a meaning, Ctrl with a
   // letter other than the line-editing ones and Ctrl-C/Ctrl-D, the Cmd keys;
   // Ctrl-C with a selection copies it.
+  // Ctrl with Alt is AltGr on Windows layouts (the Turkish Q layout's @):
+  // a letter for the program.
   const kBrowserKeys = new Set(['Tab', 'F1', 'F3', 'F5', 'F6', 'F7', 'F11', 'F12']);
   const kProgramCtrl = new Set(['c', 'd', 'h', 'j', 'm', 'u', 'w', '[']);
-  term.attachCustomKeyEventHandler((event) => {
-    if (kBrowserKeys.has(event.key) || event.metaKey) return false;
+  // 'program' or 'browser', from the key event's key and modifiers and
+  // whether text is selected.
+  function keyGoesTo(event, selected) {
+    if (kBrowserKeys.has(event.key) || event.metaKey) return 'browser';
     if (event.ctrlKey && !event.altKey) {
       const key = event.key.toLowerCase();
-      if (key === 'c' && term.hasSelection()) return false;  // the browser's copy
-      if (key.length === 1 && !kProgramCtrl.has(key)) return false;
+      if (key === 'c' && selected) return 'browser';  // the browser's copy
+      if (key.length === 1 && !kProgramCtrl.has(key)) return 'browser';
     }
-    return true;
-  });
+    return 'program';
+  }
+  hooks.keyGoesTo = keyGoesTo;
+  term.attachCustomKeyEventHandler((event) => keyGoesTo(event, term.hasSelection()) === 'program');
 
   // A click or a key elsewhere on the page brings the focus back to the
   // widget, unless it is for a button, a link or a selection of text.
@@ -253,8 +334,10 @@
     startRun([]);
     term.focus();
   });
+  // After either the keys go to the screen again, not to the button.
   byId('copy').addEventListener('click', () => {
     copyText(hooks.text()).then(() => say('Ekrandaki metin kopyalandı.'), () => {});
+    term.focus();
   });
   byId('share').addEventListener('click', () => {
     const numbers = lastProgram === null ? [] : [0, 1, 2, 3, 4, 5, 6].map(
@@ -267,6 +350,7 @@
                  (quiet ? 'q&' : '') + 'n=' + numbers.join(',');
     hooks.shared = link;
     copyText(link).then(() => say('Bağlantı kopyalandı: ' + link), () => say(link));
+    term.focus();
   });
   // The clipboard API where the page is a secure context, the old copy
   // command elsewhere (a page served over plain http from another host).
@@ -285,7 +369,10 @@
   }
 
   function endRun(status) {
-    if (run !== null) run.drop();
+    if (run !== null) {
+      hear(run);  // the run's last lines, before the caption
+      run.drop();
+    }
     run = null;
     hooks.state = 'ended';
     hooks.status = status;
@@ -326,13 +413,14 @@
     // quotes; they may carry the server's words: no control or format
     // character goes raw.
     const detail = String(error).replace(/[\x00-\x1f\x7f-\x9f\p{Cf}]/gu, '?');
-    term.write('\r\n' + wrapped('velundra: ' + failure(error) + ' Ayrıntı: \'' + detail + '\'') +
-               '\r\n');
+    const said = ['velundra: ' + failure(error) + ' Ayrıntı: \'' + detail + '\''];
     if (window.location.protocol === 'file:') {
       // Browsers fetch nothing for a page opened as a file.
-      term.write(wrapped('velundra: sayfa dosya olarak açılınca program yüklenemez; bu klasörü ' +
-                         'bir sunucuyla açın, örneğin: python3 -m http.server') + '\r\n');
+      said.push('velundra: sayfa dosya olarak açılınca program yüklenemez; bu klasörü ' +
+                'bir sunucuyla açın, örneğin: python3 -m http.server');
     }
+    term.write('\r\n' + said.map(wrapped).join('\r\n') + '\r\n');
+    if (run !== null) run.after.push(...said);
     endRun(1);
     say('Yeniden denemek için bir tuşa basın.');
   }
@@ -375,6 +463,22 @@
       timer: null,
       dropped: false,
       write(bytes) { if (!current.dropped) term.write(bytes); },
+      // The run's text (page_bridge.h): lines, the cursor's line, what the
+      // page wrote after them, and what a screen reader heard of them.
+      lines: [],
+      cursor: 0,
+      after: [],
+      said: [],
+      heardFrom: 0,
+      lineTold(index, bytes) {
+        if (!current.dropped) current.lines[index] = lineDecoder.decode(bytes);
+      },
+      linesTold(count, cursor) {
+        if (current.dropped) return;
+        current.lines.length = count;
+        current.cursor = cursor;
+        hear(current);
+      },
       takeKeys(into) {
         const n = Math.min(into.length, current.keys.length);
         for (let k = 0; k < n; ++k) into[k] = current.keys[k];
@@ -409,11 +513,15 @@
       drop() { current.dropped = true; current.waiter = null; clearTimeout(current.timer); },
     };
     run = current;
+    shownRun = current;
     hooks.runs += 1;
     hooks.state = 'running';
     say('');
     // The usage message comes on standard error; nothing else is written there.
-    const line = (text) => current.write(encoder.encode(wrapped(text) + '\n'));
+    const line = (text) => {
+      current.after.push(text);
+      current.write(encoder.encode(wrapped(text) + '\n'));
+    };
     const program = {
       arguments: args, velundraRun: current, print: line, printErr: line, instantiateWasm,
     };

@@ -6,6 +6,8 @@
 // suspend the program (Asyncify) while the page goes on.
 extern "C" {
 void velundra_page_write(const char* bytes, std::size_t n);
+void velundra_page_line(int index, const char* text, std::size_t n);
+void velundra_page_lines(int count, int cursor);
 std::size_t velundra_page_take_keys(unsigned char* to, std::size_t room);
 int velundra_page_wait_keys(int timeout_ms);
 int velundra_page_size(int rows);
@@ -19,6 +21,10 @@ namespace velundra::page {
 void write_screen(const char* bytes, std::size_t n) {
   if (n > 0) velundra_page_write(bytes, n);
 }
+
+void tell_line(int index, const char* text, std::size_t n) { velundra_page_line(index, text, n); }
+
+void tell_lines(int count, int cursor) { velundra_page_lines(count, cursor); }
 
 std::size_t take_keys(unsigned char* to, std::size_t room) {
   return room == 0 ? 0 : velundra_page_take_keys(to, room);

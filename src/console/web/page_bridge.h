@@ -21,6 +21,14 @@ namespace velundra::page {
 // Writes bytes (UTF-8 text and ECMA-48 control sequences) to the widget.
 void write_screen(const char* bytes, std::size_t n);
 
+// The run's text as lines, for the page's Copy, scrollback and screen
+// reader, apart from the bytes that draw it: line `index` (from 0, the rows
+// that scrolled off the program's screen, then the screen's rows) reads
+// text[0, n) now, UTF-8 without the blanks on the right.
+void tell_line(int index, const char* text, std::size_t n);
+// After the lines told: the run has `count` lines, the cursor on `cursor`.
+void tell_lines(int count, int cursor);
+
 // Moves key bytes the widget has sent into to[0, room); how many. Never waits.
 std::size_t take_keys(unsigned char* to, std::size_t room);
 

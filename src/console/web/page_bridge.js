@@ -5,6 +5,12 @@ mergeInto(LibraryManager.library, {
   velundra_page_write: function (bytes, n) {
     Module.velundraRun.write(HEAPU8.slice(bytes, bytes + n));
   },
+  velundra_page_line: function (index, text, n) {
+    Module.velundraRun.lineTold(index, HEAPU8.slice(text, text + n));
+  },
+  velundra_page_lines: function (count, cursor) {
+    Module.velundraRun.linesTold(count, cursor);
+  },
   velundra_page_take_keys: function (to, room) {
     return Module.velundraRun.takeKeys(HEAPU8.subarray(to, to + room));
   },

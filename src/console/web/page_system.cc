@@ -22,7 +22,10 @@ bool widget_size(int& rows, int& columns) {
 
 }  // namespace
 
-void WidgetSink::write(std::string_view bytes) { page::write_screen(bytes.data(), bytes.size()); }
+void WidgetSink::write(std::string_view bytes) {
+  page::write_screen(bytes.data(), bytes.size());
+  lines_.tell_screen();
+}
 
 PageSystem::PageSystem() {
   // Both streams are the widget, which takes control sequences, in UTF-8.
@@ -32,7 +35,7 @@ PageSystem::PageSystem() {
   streams_.typed_entry = true;
   widget_size(streams_.rows, streams_.columns);
   // The entry is shown nowhere else.
-  parts_ = {&streams_, &screen_, nullptr, &no_input_, &keys_, &widget_size};
+  parts_ = {&streams_, &screen_, nullptr, &no_input_, &keys_, &widget_size, &lines_};
 }
 
 void PageSystem::tone(int hz, int ms) {

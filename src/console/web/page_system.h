@@ -14,6 +14,7 @@
 #include "console/output_buffer.h"
 #include "console/run_console.h"
 #include "console/web/page_keyboard.h"
+#include "console/web/page_lines.h"
 
 namespace velundra {
 
@@ -24,10 +25,15 @@ class NoInput final : public InputSource {
   unsigned reads() const override { return 0; }
 };
 
-// The widget as standard output: it takes every write, in any pieces.
+// The widget as standard output: it takes every write, in any pieces, and
+// after each the page is told the lines as they read.
 class WidgetSink final : public OutputSink {
  public:
+  explicit WidgetSink(PageLines& lines) : lines_(lines) {}
   void write(std::string_view bytes) override;
+
+ private:
+  PageLines& lines_;
 };
 
 class PageSystem final : public ConsoleSystem {
@@ -41,7 +47,8 @@ class PageSystem final : public ConsoleSystem {
 
  private:
   StreamFacts streams_;
-  WidgetSink screen_;
+  PageLines lines_;
+  WidgetSink screen_{lines_};
   NoInput no_input_;
   PageKeyboard keys_;
 };

@@ -33,6 +33,8 @@ int page_columns = 80;
 bool resized = false;
 
 std::string written;
+std::vector<std::string> lines;
+int cursor_line = 0;
 
 void script_keys(std::vector<Arrival> arrivals) {
   now = 0;
@@ -40,6 +42,8 @@ void script_keys(std::vector<Arrival> arrivals) {
   page_columns = 80;
   resized = false;
   written.clear();
+  lines.clear();
+  cursor_line = 0;
   arrived.clear();
   to_come.assign(arrivals.begin(), arrivals.end());
 }
@@ -86,6 +90,17 @@ bool take_resize() {
 double now_ms() { return now; }
 
 void click(int, int) {}
+
+void tell_line(int index, const char* text, std::size_t n) {
+  if (index >= static_cast<int>(testing::lines.size()))
+    testing::lines.resize(static_cast<std::size_t>(index) + 1);
+  testing::lines[static_cast<std::size_t>(index)].assign(text, n);
+}
+
+void tell_lines(int count, int cursor) {
+  testing::lines.resize(static_cast<std::size_t>(count));
+  testing::cursor_line = cursor;
+}
 
 void end_run(int) { std::abort(); }
 

@@ -19,8 +19,10 @@ struct Arrival {
 extern int page_rows;
 extern int page_columns;
 extern bool resized;
-// What the program wrote to the widget.
+// What the program wrote to the widget, and the lines it told the page.
 extern std::string written;
+extern std::vector<std::string> lines;
+extern int cursor_line;
 
 // The arrivals from now on, in order of time; the clock starts at 0.
 void script_keys(std::vector<Arrival> arrivals);

@@ -108,5 +108,28 @@ TEST(PageSystem, ANewSizeWhileTheEntryWaitsIsDrawnAgainAtIt) {
   EXPECT_NE(testing::written.find("52", clear), std::string::npos) << testing::written;
 }
 
+// The page is told the run's lines from the copy of the screen: each row
+// that scrolled off once, as it read when it left, then the screen's rows.
+TEST(PageSystem, TellsThePageEveryLineOnceWhole) {
+  script_keys({{0, "5\r"}});
+  PageSystem page;
+  RunConsole console(page);
+  std::vector<std::string> expected;
+  for (int k = 0; k < 30; ++k) {
+    // Written over before it ends: the line reads as it was left.
+    console.write("eski\rline " + std::to_string(k) + "\n");
+    expected.push_back("line " + std::to_string(k));
+  }
+  std::int32_t value = 0;
+  ASSERT_EQ(console.read_number(value), ReadResult::kNumber);
+  expected.push_back("5");
+  ASSERT_GE(testing::lines.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(testing::lines.begin(), testing::lines.begin() + 31),
+            expected);
+  // The cursor's line is the last, below the answer, on the screen's last row.
+  EXPECT_EQ(testing::cursor_line, 31);
+  EXPECT_EQ(testing::lines.size(), 32u);
+}
+
 }  // namespace
 }  // namespace velundra
