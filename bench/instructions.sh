@@ -46,18 +46,8 @@ instructions() {  # input
     "$bin" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
-# Memcheck counts the heap only through the shared C library's malloc: a
-# program linked statically is counted as its twin linked dynamically, which
-# the memcheck tests build beside it.
-# (A build without its tests has no twin: the heap is then not counted.)
-heap_bin=$bin
-if ! readelf -d "$bin" 2>/dev/null | grep -q NEEDED; then
-  heap_bin=$(dirname "$bin")/../tests/valgrind/velundra_dynamic
-  [ -x "$heap_bin" ] || heap_bin=""
-fi
-
 allocations() {  # input
-  printf '%s\n' "$1" | setsid -w valgrind --tool=memcheck "$heap_bin" 2>&1 >/dev/null |
+  printf '%s\n' "$1" | setsid -w valgrind --tool=memcheck "$bin" 2>&1 >/dev/null |
     sed -n 's/.*total heap usage: \([0-9,]*\) allocs.*/\1/p' | tr -d ,
 }
 
@@ -70,10 +60,6 @@ for c in "${cases[@]}"; do
   [ "$n" -le "$limit" ] || { ok=NO; met=1; }
   printf '| %s | %s | %s | ≤ %s | %s |\n' "$name" "$input" "$n" "$limit" "$ok"
 done
-if [ -z "$heap_bin" ]; then
-  printf '| heap allocations | not counted: a static program without its dynamically linked twin | | | |\n'
-  exit $met
-fi
 few=$(allocations "997 1 1 1 1 1 25")
 many=$(allocations "100 1 1 1 1 1 100")
 ok=yes
