@@ -8,8 +8,9 @@
 #
 # The limits are for a processor with AVX2, where the program picks the
 # eight-lane block filter (valgrind runs no AVX-512, so the sixteen-lane form
-# is never taken under it), and for the release build, linked statically on
-# Linux. --baseline measures a program configured with
+# is never taken under it), and for the release build, linked as the system
+# links (on Linux the dynamic loader's relocations and symbol lookups for the
+# shared C and C++ libraries, about 1.7 M instructions, come first). --baseline measures a program configured with
 # -DVELUNDRA_BASELINE_FILTER=ON, the four-lane filter of every processor:
 #   cmake -S . -B build/baseline -G Ninja -DCMAKE_BUILD_TYPE=Release \
 #     -DVELUNDRA_BASELINE_FILTER=ON -DVELUNDRA_TESTS=OFF
@@ -26,18 +27,19 @@ default=build/release/src/velundra
 bin=${1:-$default}
 [ -x "$bin" ] || { echo "no program at $bin: build it first (see the head of $0)" >&2; exit 2; }
 
-# name | input: target, five digits, sixth | most instructions allowed
+# name | input: target, five digits, sixth | most instructions allowed: the
+# program's own bound and 1.8 M for the dynamic loader
 if [ $baseline = yes ]; then
   cases=(
-    "no solution|997 1 1 1 1 1 25|400000"
-    "typical puzzle, 188 reports|523 3 7 2 9 4 75|1600000"
-    "110,010 reports|100 1 1 1 1 1 100|19000000"
+    "no solution|997 1 1 1 1 1 25|2200000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|3400000"
+    "110,010 reports|100 1 1 1 1 1 100|20800000"
   )
 else
   cases=(
-    "no solution|997 1 1 1 1 1 25|400000"
-    "typical puzzle, 188 reports|523 3 7 2 9 4 75|500000"
-    "110,010 reports|100 1 1 1 1 1 100|18000000"
+    "no solution|997 1 1 1 1 1 25|2200000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|2300000"
+    "110,010 reports|100 1 1 1 1 1 100|19800000"
   )
 fi
 
