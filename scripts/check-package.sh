@@ -127,7 +127,7 @@ dbgsym=("$out"/velundra-dbgsym_*_"$host".deb)
 symbols=$out/dbgsym
 rm -rf "$symbols"
 dpkg-deb -x "${dbgsym[0]}" "$symbols"
-producers=$(find "$symbols/usr/lib/debug" -type f -name '*.debug' -exec readelf --debug-dump=info {} + |
+producers=$(find "$symbols/usr/lib/debug" -type f -name '*.debug' -exec readelf --debug-dump=info {} + 2>/dev/null |
   grep -a 'DW_AT_producer' | sed 's/.*DW_AT_producer *: *//' | grep -a 'GNU C++' | sort -u)
 rm -rf "$symbols"
 [ -n "$producers" ] || fail "the debugging symbols record no compiler flags"
