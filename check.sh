@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds Velundra and runs every test, one line per stage with its time and
-# a last line "check.sh: N stages passed" or "check.sh: FAILED in <stage>".
-# A stage's output goes to build/check/<stage>.log and is shown when the
-# stage fails. Installs what the tests need on a fresh machine (apt-get,
-# with sudo when not root).
+# a last line "check.sh: N stages passed" or "check.sh: FAILED in <stage>,
+# <stage>..." (status 1). A stage's output goes to build/check/<stage>.log and
+# is shown when the stage fails; the stages after it still run, but for one
+# that needs what a failed stage makes (the tests of a build that failed),
+# which is skipped and says so. Installs what the tests need on a fresh
+# machine (apt-get, with sudo when not root).
 #
 #   ./check.sh                  every stage: what CI runs
 #   ./check.sh --quick          the release build and its tests, no wine
@@ -14,11 +16,10 @@
 #                               as root; a few minutes more than the check
 #                               itself): before a release
 #
-# The Debian package is built with DEB_BUILD_OPTIONS=nocheck unless that is
-# set otherwise (DEB_BUILD_OPTIONS= ./check.sh runs dh_auto_test too): its
-# tests are the release stage's, on the same sources, and building and
-# running them again would cost the check that stage's time once more. The
-# whole check takes about twenty minutes on two cores (taskset -c 0,1
+# The Debian package is built with its tests (dh_auto_test: the unit tests,
+# the end-to-end tests and memcheck on the program dpkg-buildpackage builds,
+# compiled and linked as the package is); DEB_BUILD_OPTIONS=nocheck ./check.sh
+# leaves them out. The whole check takes about twenty minutes on two cores (taskset -c 0,1
 # ./check.sh; CONTRIBUTING.md has the figures).
 #
 # The stages: the packages; the release build and its tests (unit tests, the
@@ -50,17 +51,32 @@ done
 export VELUNDRA_JOBS=${VELUNDRA_JOBS:-$(nproc)}
 logs=build/check
 mkdir -p "$logs"
-passed=0
+passed=()
+failed=()
+skipped=()
 started=$SECONDS
 
-# stage NAME COMMAND...: runs COMMAND with its output in the stage's log.
+# stage [--needs STAGE]... NAME COMMAND...: runs COMMAND with its output in
+# the stage's log, unless a STAGE it needs did not pass: then it is skipped.
 # A function of this file may leave a few words for the stage's line in
 # stage_note (run_tests: how many tests ran and how many were skipped).
 stage() {
-  local name=$1 log
+  local needs=() name log need
+  while [ "$1" = --needs ]; do
+    needs+=("$2")
+    shift 2
+  done
+  name=$1
   shift
   log=$logs/$(echo "$name" | tr ' /' '--').log
   printf '%-24s' "$name"
+  for need in "${needs[@]}"; do
+    if ! printf '%s\n' "${passed[@]}" | grep -qxF "$need"; then
+      echo "skipped: it needs the $need stage, which did not pass"
+      skipped+=("$name")
+      return 0
+    fi
+  done
   local start=$SECONDS status=0
   stage_note=""
   "$@" >"$log" 2>&1 || status=$?
@@ -68,11 +84,28 @@ stage() {
   if [ $status -ne 0 ]; then
     printf 'FAILED after %ds (status %d); the end of %s:\n' "$took" "$status" "$log"
     tail -n 150 "$log" | sed 's/^/    /'
-    echo "check.sh: FAILED in $name"
-    exit 1
+    failed+=("$name")
+    return 0
   fi
   printf 'ok %4ds%s\n' "$took" "${stage_note:+  $stage_note}"
-  passed=$((passed + 1))
+  passed+=("$name")
+}
+
+# The last lines: the stages skipped, then every stage that failed, or how
+# many passed; the status says which.
+finish() {
+  local list
+  if [ ${#skipped[@]} -gt 0 ]; then
+    list=$(printf ', %s' "${skipped[@]}")
+    echo "check.sh: skipped ${list:2}"
+  fi
+  if [ ${#failed[@]} -gt 0 ]; then
+    list=$(printf ', %s' "${failed[@]}")
+    echo "check.sh: FAILED in ${list:2}"
+    exit 1
+  fi
+  echo "check.sh: ${#passed[@]} stages passed"
+  exit 0
 }
 
 # A preset configured and built.
@@ -106,31 +139,31 @@ if [ -z "$quick" ]; then
 fi
 stage "packages" scripts/deps.sh --locale tr_TR.UTF-8 "${packages[@]}"
 stage "release build" build release
-stage "release tests" run_tests release -LE wine
+stage --needs "release build" "release tests" run_tests release -LE wine
 if [ -n "$quick" ]; then
   echo "quick check: $((SECONDS - started))s"
   [ -z "$debian13" ] || stage "Debian 13" scripts/check-debian13.sh --quick
-  echo "check.sh: $passed stages passed"
-  exit 0
+  finish
 fi
 stage "asan build" build asan
-stage "asan tests" run_tests asan
-stage "lint" scripts/lint.sh build/release
-DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS-nocheck} stage "Debian package" scripts/check-package.sh build/deb
+stage --needs "asan build" "asan tests" run_tests asan
+stage --needs "release build" "lint" scripts/lint.sh build/release
+stage "Debian package" scripts/check-package.sh build/deb
 stage "fuzzing" scripts/fuzz.sh "$fuzz_seconds"
 stage "windows build" build windows
-stage "windows tests" run_tests windows
-stage "windows zip" scripts/check-windows.sh build/windows
-stage "windows lint" scripts/lint.sh build/windows
-stage "wine tests" run_tests release -L wine
-stage "arm64" scripts/check-cross.sh arm64
-stage "armhf" scripts/check-cross.sh armhf
-stage "s390x" scripts/check-cross.sh s390x
+stage --needs "windows build" "windows tests" run_tests windows
+stage --needs "windows build" "windows zip" scripts/check-windows.sh build/windows
+stage --needs "windows build" "windows lint" scripts/lint.sh build/windows
+stage --needs "release build" --needs "windows build" "wine tests" run_tests release -L wine
+# A cross stage runs the release build's end-to-end tests on its program.
+stage --needs "release build" "arm64" scripts/check-cross.sh arm64
+stage --needs "release build" "armhf" scripts/check-cross.sh armhf
+stage --needs "release build" "s390x" scripts/check-cross.sh s390x
 stage "arm64 package" scripts/check-package.sh --arch arm64
 stage "libc++ build" build libcxx
-stage "libc++ tests" run_tests libcxx -LE wine
+stage --needs "libc++ build" "libc++ tests" run_tests libcxx -LE wine
 stage "web page" scripts/check-web.sh
 
 echo "whole check: $((SECONDS - started))s"
 [ -z "$debian13" ] || stage "Debian 13" scripts/check-debian13.sh --fuzz-seconds "$fuzz_seconds"
-echo "check.sh: $passed stages passed"
+finish

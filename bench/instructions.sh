@@ -8,8 +8,9 @@
 #
 # The limits are for a processor with AVX2, where the program picks the
 # eight-lane block filter (valgrind runs no AVX-512, so the sixteen-lane form
-# is never taken under it), and for the release build, linked statically on
-# Linux. --baseline measures a program configured with
+# is never taken under it), and for the release build, linked as the system
+# links (on Linux the dynamic loader's relocations and symbol lookups for the
+# shared C and C++ libraries, about 1.7 M instructions, come first). --baseline measures a program configured with
 # -DVELUNDRA_BASELINE_FILTER=ON, the four-lane filter of every processor:
 #   cmake -S . -B build/baseline -G Ninja -DCMAKE_BUILD_TYPE=Release \
 #     -DVELUNDRA_BASELINE_FILTER=ON -DVELUNDRA_TESTS=OFF
@@ -26,18 +27,19 @@ default=build/release/src/velundra
 bin=${1:-$default}
 [ -x "$bin" ] || { echo "no program at $bin: build it first (see the head of $0)" >&2; exit 2; }
 
-# name | input: target, five digits, sixth | most instructions allowed
+# name | input: target, five digits, sixth | most instructions allowed: the
+# program's own bound and 1.8 M for the dynamic loader
 if [ $baseline = yes ]; then
   cases=(
-    "no solution|997 1 1 1 1 1 25|400000"
-    "typical puzzle, 188 reports|523 3 7 2 9 4 75|1600000"
-    "110,010 reports|100 1 1 1 1 1 100|19000000"
+    "no solution|997 1 1 1 1 1 25|2200000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|3400000"
+    "110,010 reports|100 1 1 1 1 1 100|20800000"
   )
 else
   cases=(
-    "no solution|997 1 1 1 1 1 25|400000"
-    "typical puzzle, 188 reports|523 3 7 2 9 4 75|500000"
-    "110,010 reports|100 1 1 1 1 1 100|18000000"
+    "no solution|997 1 1 1 1 1 25|2200000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|2300000"
+    "110,010 reports|100 1 1 1 1 1 100|19800000"
   )
 fi
 
@@ -46,18 +48,8 @@ instructions() {  # input
     "$bin" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
-# Memcheck counts the heap only through the shared C library's malloc: a
-# program linked statically is counted as its twin linked dynamically, which
-# the memcheck tests build beside it.
-# (A build without its tests has no twin: the heap is then not counted.)
-heap_bin=$bin
-if ! readelf -d "$bin" 2>/dev/null | grep -q NEEDED; then
-  heap_bin=$(dirname "$bin")/../tests/valgrind/velundra_dynamic
-  [ -x "$heap_bin" ] || heap_bin=""
-fi
-
 allocations() {  # input
-  printf '%s\n' "$1" | setsid -w valgrind --tool=memcheck "$heap_bin" 2>&1 >/dev/null |
+  printf '%s\n' "$1" | setsid -w valgrind --tool=memcheck "$bin" 2>&1 >/dev/null |
     sed -n 's/.*total heap usage: \([0-9,]*\) allocs.*/\1/p' | tr -d ,
 }
 
@@ -70,10 +62,6 @@ for c in "${cases[@]}"; do
   [ "$n" -le "$limit" ] || { ok=NO; met=1; }
   printf '| %s | %s | %s | ≤ %s | %s |\n' "$name" "$input" "$n" "$limit" "$ok"
 done
-if [ -z "$heap_bin" ]; then
-  printf '| heap allocations | not counted: a static program without its dynamically linked twin | | | |\n'
-  exit $met
-fi
 few=$(allocations "997 1 1 1 1 1 25")
 many=$(allocations "100 1 1 1 1 1 100")
 ok=yes

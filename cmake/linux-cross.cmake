@@ -3,9 +3,8 @@
 # includes this one). Tests run under qemu-user when it is installed: ctest
 # starts every test program through scripts/run-under-qemu.sh, with the
 # target's libraries from the cross toolchain's own tree (no binfmt
-# registration, no system packages of the architecture) and iconv's modules
-# from the C library package that scripts/check-cross.sh unpacks into the
-# build tree.
+# registration, no system packages of the architecture). That tree's C
+# library has no iconv modules: the tests of the single-byte charsets skip.
 set(CMAKE_SYSTEM_NAME Linux)
 
 set(CMAKE_CXX_COMPILER ${VELUNDRA_CROSS_TRIPLET}-g++)
@@ -23,6 +22,5 @@ if(VELUNDRA_QEMU)
   cmake_path(ABSOLUTE_PATH CMAKE_CURRENT_LIST_DIR NORMALIZE OUTPUT_VARIABLE velundra_cmake_dir)
   cmake_path(GET velundra_cmake_dir PARENT_PATH velundra_source_dir)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${velundra_source_dir}/scripts/run-under-qemu.sh
-    -E GCONV_PATH=${CMAKE_BINARY_DIR}/libc6/usr/lib/${VELUNDRA_CROSS_TRIPLET}/gconv
     ${VELUNDRA_CROSS_TRIPLET})
 endif()

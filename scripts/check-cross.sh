@@ -9,7 +9,9 @@
 # filter as NEON code), armhf (32-bit) or s390x (big-endian).
 # The native build is configured with the release preset when it is not yet,
 # and only the program and the end-to-end tests are built in it. Installs what
-# it needs on a fresh Debian machine; runs as root or not, with no terminal.
+# it needs on a fresh Debian machine, the cross toolchain's own packages and
+# nothing of the architecture from the archive; runs as root or not, with no
+# terminal. On a failure its last line names the step that failed.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +27,12 @@ case $arch in
 esac
 cross=build/$arch
 jobs=${VELUNDRA_JOBS:-$(nproc)}
-say() { echo "check-cross $arch: $*"; }
+step="installing the cross toolchain and qemu-user"
+say() {
+  step=$*
+  echo "check-cross $arch: $*"
+}
+trap 'status=$?; [ $status -eq 0 ] || echo "check-cross $arch: FAILED in $step (status $status)" >&2' EXIT
 
 scripts/deps.sh g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
   locales googletest "g++-$triplet" "binutils-$triplet" qemu-user
@@ -47,30 +54,12 @@ if [ "$arch" = arm64 ]; then
   say "the four-lane filter has $neon NEON compares"
 fi
 
-# The target tree of the cross compiler has the C library without iconv's
-# conversion modules; they come from Debian's libc6 of the architecture,
-# fetched with a private apt state of its own (the machine's dpkg and apt are
-# left as they are: no foreign architecture added) and unpacked where the
-# build's emulator looks for them (cmake/linux-cross.cmake).
-libc=$root/$cross/libc6
-gconv=$libc/usr/lib/$triplet/gconv
-if [ ! -f "$gconv/gconv-modules" ]; then
-  state=$root/$cross/apt
-  rm -rf "$state" "$libc"
-  mkdir -p "$state/lists/partial" "$state/cache/archives/partial"
-  apt_foreign=(apt-get -q -o APT::Architecture="$arch" -o APT::Architectures="$arch"
-    -o Dir::State::Lists="$state/lists" -o Dir::State::status=/dev/null
-    -o Dir::Cache="$state/cache" -o APT::Sandbox::User=root)
-  "${apt_foreign[@]}" update >/dev/null
-  (cd "$state" && "${apt_foreign[@]}" download "libc6:$arch" >/dev/null)
-  dpkg-deb -x "$state"/libc6_*_"$arch".deb "$libc"
-  [ -f "$gconv/gconv-modules" ] || fail "no gconv modules in libc6:$arch"
-fi
 # The locales the end-to-end tests run the program in, made in its byte
 # order: a C library reads no other, and the machine's own are in the host's.
 # A test that makes a locale of its own gives the program its own LOCPATH.
 locales=$root/$cross/locales
 if [ ! -d "$locales/tr_TR.UTF-8" ]; then
+  say "the locales in $order-endian order"
   rm -rf "$locales"
   mkdir -p "$locales"
   for locale in tr_TR C; do
@@ -78,7 +67,7 @@ if [ ! -d "$locales/tr_TR.UTF-8" ]; then
       fail "localedef could not make $locale.UTF-8 (Debian package locales)"
   done
 fi
-qemu=("$root/scripts/run-under-qemu.sh" -E "GCONV_PATH=$gconv" --default "LOCPATH=$locales")
+qemu=("$root/scripts/run-under-qemu.sh" --default "LOCPATH=$locales")
 
 say "the unit tests under qemu-user"
 ctest --preset "$arch" -j "$jobs"
@@ -92,6 +81,12 @@ export VELUNDRA_TEST_LAUNCHER="${qemu[*]} -E LD_PRELOAD=$root/$cross/tests/libve
 # program's own are moved two up): a SIGRTMIN sent to the emulator ends it
 # without ever reaching the program.
 skip='Cases/WayOutTest.ModesAsFound/Sigrtmin'
+# The C library of the cross toolchain (libc6-$arch-cross) has no iconv
+# modules, so the program converts to no single-byte charset there: the
+# Turkish locale in ISO-8859-9 or IBM857 is the native build's test (the unit
+# tests of the charsets skip likewise under qemu-user).
+skip+=':SingleByteCharsets.*'
+echo "check-cross $arch: not run here: SingleByteCharsets.* (the cross toolchain's C library has no iconv modules)"
 # In shards side by side: the tests mostly wait for the screen.
 shards=$((2 * jobs))
 logs=$root/$cross/e2e

@@ -3,8 +3,10 @@
 # (dpkg-buildpackage: the source package and the binary one, the tests in
 # dh_auto_test unless DEB_BUILD_OPTIONS has nocheck) and checks it: lintian
 # --pedantic on the .changes reports no error, warning or pedantic tag, the
-# files are where Debian puts them, the packaged program passes the
-# package's own autopkgtest (debian/tests/installed-program), and reprotest
+# files are where Debian puts them, the program is linked and hardened as
+# Debian's are (its shared libraries in Depends, no Built-Using;
+# hardening-check, and the flags its debugging symbols record), the packaged
+# program passes the package's own autopkgtest (debian/tests/installed-program), and reprotest
 # builds the same bytes twice while varying what a build must not depend on
 # (the build path, time, locale, environment, umask, CPU count, kernel
 # version ...; not the file order, which needs FUSE, nor the user, which
@@ -19,7 +21,8 @@
 # dpkg-buildpackage writes beside it (../*.deb, ../*.changes) stays in
 # BUILD_DIR; the copy is removed afterwards. Warnings fail the build
 # (VELUNDRA_WERROR=ON, read by debian/rules), as in the check's presets.
-# Needs dpkg-dev, debhelper, lintian and the Build-Depends of debian/control.
+# Needs dpkg-dev, debhelper, lintian and the Build-Depends of debian/control;
+# installs devscripts (hardening-check), reprotest and faketime.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -97,12 +100,14 @@ expect_file -rw-r--r-- 'usr/share/man/man6/velundra\.6\.gz'
 expect_file -rw-r--r-- 'usr/share/doc/velundra/copyright'
 expect_file -rw-r--r-- 'usr/share/locale/tr/LC_MESSAGES/velundra\.mo'
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
-# The C++ runtime is linked in: the package depends on the C library alone
-# and names the compiler's sources it took the runtime from.
-! dpkg-deb -f "$deb" Depends | grep -q 'libstdc++\|libgcc' ||
-  fail "Depends names the C++ runtime, which the program links in"
-dpkg-deb -f "$deb" Built-Using | grep -q '^gcc-[0-9.]*\(-cross\)\? (= ' ||
-  fail "Built-Using does not name the compiler's sources"
+# The C library and the C++ runtime are shared libraries that Depends names
+# (dh_shlibdeps); nothing is built in from another source package.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for library in libc6 libstdc++6; do
+  [[ ", $depends" == *", $library "* ]] || fail "Depends does not name $library"
+done
+[ -z "$(dpkg-deb -f "$deb" Built-Using)" ] || fail "the package has a Built-Using field"
 
 unpacked=$out/unpacked
 rm -rf "$unpacked"
@@ -111,6 +116,51 @@ version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 gzip -dc "$unpacked/usr/share/man/man6/velundra.6.gz" | grep -q "^\.TH VELUNDRA 6 .* \"velundra $version\"" ||
   fail "the manual page does not name version $version"
 program=$unpacked/usr/games/velundra
+
+# The hardening the compiler was given, as the debugging symbols record it
+# (DW_AT_producer): stack clash protection and the architecture's branch
+# protection, which Debian 12's dpkg-buildflags leaves out and debian/rules
+# adds.
+host=$(dpkg-deb -f "$deb" Architecture)
+dbgsym=("$out"/velundra-dbgsym_*_"$host".deb)
+[ -f "${dbgsym[0]}" ] || fail "no velundra-dbgsym package for $host in $out"
+symbols=$out/dbgsym
+rm -rf "$symbols"
+dpkg-deb -x "${dbgsym[0]}" "$symbols"
+producers=$(find "$symbols/usr/lib/debug" -type f -name '*.debug' -exec readelf --debug-dump=info {} + 2>/dev/null |
+  grep -a 'DW_AT_producer' | sed 's/.*DW_AT_producer *: *//' | grep -a 'GNU C++' | sort -u)
+rm -rf "$symbols"
+[ -n "$producers" ] || fail "the debugging symbols record no compiler flags"
+wanted=(-fstack-protector-strong -fstack-clash-protection)
+case $host in
+  amd64) wanted+=(-fcf-protection) ;;
+  arm64) wanted+=(-mbranch-protection=standard) ;;
+esac
+for flag in "${wanted[@]}"; do
+  if printf '%s\n' "$producers" | grep -avq -- "$flag"; then
+    fail "a unit of the program was compiled without $flag"
+  fi
+done
+echo "check-package: every unit compiled with ${wanted[*]}"
+
+if [ -z "$arch" ]; then
+  echo "== hardening-check"
+  "$root/scripts/deps.sh" devscripts
+  hardening=$(hardening-check "$program" || true)
+  echo "$hardening"
+  for line in "Position Independent Executable" "Stack protected" "Read-only relocations" \
+      "Immediate binding"; do
+    echo "$hardening" | grep -q "^ $line: yes" || fail "hardening-check: $line is not yes"
+  done
+  # Its fortify line cannot say yes for this program: fortify replaces a call
+  # by its checked form only where the compiler knows the size of the object
+  # written and cannot prove the call within it, and every memcpy, memset,
+  # memmove, read and poll here either writes a size the compiler proves in
+  # bounds or goes through a pointer to storage whose size it cannot see (a
+  # std::string's, a buffer passed in with its length). The build has
+  # -D_FORTIFY_SOURCE (dpkg-buildflags' CPPFLAGS); hardening-check then
+  # finds only plain calls ("no, only unprotected functions found").
+fi
 if [ -n "$arch" ]; then
   [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "the package is not for $arch"
   # The autopkgtest runs one command: the emulator and the program in one.

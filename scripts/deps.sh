@@ -18,8 +18,17 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+# Installing needs root: a user runs apt-get through sudo, which a minimal
+# system may not have. Asked for only when something is to be installed.
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+need_root() {
+  if [ ${#sudo[@]} -gt 0 ] && ! command -v sudo >/dev/null; then
+    echo "deps: $1 needs root, and there is no sudo here: run this as root, or install sudo" \
+      "(as root: apt-get install sudo) and give your user the right to use it" >&2
+    exit 1
+  fi
+}
 export DEBIAN_FRONTEND=noninteractive
 apt_options=(-q -y -o DPkg::Lock::Timeout=600)
 log=$(mktemp)
@@ -64,12 +73,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   for names_given in "${missing[@]}"; do
     IFS='|' read -r -a names <<<"$names_given"
     if ! choice=$(pick "${names[@]}"); then
+      need_root "updating the package lists (apt-get update)"
       [ -n "$updated" ] || { apt update; updated=yes; }
       choice=$(pick "${names[@]}") || { echo "deps: none of $names_given in the archive" >&2; exit 1; }
     fi
     chosen+=("$choice")
   done
   echo "Installing: ${chosen[*]}" >&2
+  need_root "installing ${chosen[*]}"
   [ -n "$updated" ] || apt update
   apt install --no-install-recommends "${chosen[@]}"
 fi
@@ -79,6 +90,7 @@ for name in "${locales[@]}"; do
   normal=$(echo "$name" | sed 's/\.UTF-8$/.utf8/I')
   if ! locale -a 2>/dev/null | grep -qix "$normal"; then
     echo "Making the locale $name" >&2
+    need_root "making the locale $name"
     lang=${name%%.*} charset=${name#*.}
     "${sudo[@]}" localedef -i "$lang" -f "$charset" "$name" >>"$log" 2>&1 || {
       cat "$log" >&2

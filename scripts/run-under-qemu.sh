@@ -10,8 +10,7 @@
 # of the architecture (multiarch, for a cross-built .deb): the tree's loader
 # would otherwise take the C library of /lib/TRIPLET, a build of another
 # version, and programs that fork hang. Each -E adds a variable to the
-# program's environment, as qemu's own -E does (GCONV_PATH for iconv's
-# modules, which the tree's C library lacks; LD_PRELOAD); --default does so
+# program's environment, as qemu's own -E does (LD_PRELOAD); --default does so
 # only where the environment has no such variable yet (LOCPATH: locales made
 # for the program, unless a test gives it its own).
 # The emulator replaces this script, so the program keeps its process id,

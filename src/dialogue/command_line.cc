@@ -30,7 +30,8 @@ bool names_utf8(const char* codeset) {
   for (const char* c = codeset; *c != '\0'; ++c) {
     if (*c == '-' || *c == '_') continue;
     const char lower = *c >= 'A' && *c <= 'Z' ? static_cast<char>(*c - 'A' + 'a') : *c;
-    if (*want == '\0' || lower != *want++) return false;
+    if (*want == '\0' || lower != *want) return false;
+    ++want;
   }
   return *want == '\0';
 }

@@ -1,7 +1,7 @@
 // The real program under a Turkish locale with a single-byte charset: its
-// Turkish texts come out in that charset, reports as they are. (The program
-// may be linked statically, its C library loading the charset's conversion
-// from the system at run time: this is the run that shows it does.)
+// Turkish texts come out in that charset, reports as they are. (iconv loads
+// the charset's conversion from the system's modules at run time: this is
+// the run that shows the program finds them.)
 #include <gtest/gtest.h>
 #include <iconv.h>
 
