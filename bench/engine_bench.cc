@@ -107,8 +107,8 @@ void run_filter_alone(benchmark::State& s, FilterForm form) {
     auto all = std::make_unique<ListsOfFour>();
     const std::int32_t six[6] = {25, 1, 1, 1, 1, 1};
     int n = 0;
-    // The first nine choices of level 6: one batch of the search's filter.
-    for (int c6 = 0; c6 < 9; ++c6) {
+    // The first 15 choices of level 6: one batch of the search's filter.
+    for (int c6 = 0; c6 < 15; ++c6) {
       const PositionPair p6 = kPairs<6>[c6 / 3];
       const int o6 = c6 % 3;
       std::int32_t five[5];
@@ -122,7 +122,7 @@ void run_filter_alone(benchmark::State& s, FilterForm form) {
     }
     return all;
   }();
-  constexpr int kCount = 270;
+  constexpr int kCount = 450;
   std::uint32_t hits[kListsOfFour];
   for (auto _ : s) {
     level3_hits(*lists, kCount, 997, hits);

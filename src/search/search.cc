@@ -126,12 +126,13 @@ template <char Op3>
 }
 
 constexpr int kListsBelowFive = 3 * static_cast<int>(pair_count(5));
-// Level 6 filters the lists of four below nine of its choices (three pairs)
-// at a time: five batches of 270 lists, 272 lanes, as many as one batch of
-// all 1,350 would take, in a frame a fifth of its size.
-constexpr int kChoicesPerBatch = 9;
+// Level 6 filters the lists of four below 15 of its choices (five pairs) at
+// a time: three batches of 450 lists, in a frame a third of the size one
+// batch of all 1,350 would take, so that the search runs in a small stack.
+constexpr int kChoicesPerBatch = 15;
 constexpr int kListsPerBatch = kChoicesPerBatch * kListsBelowFive;
-static_assert(kListsPerBatch <= kListsOfFour && 3 * static_cast<int>(pair_count(6)) % 9 == 0);
+static_assert(kListsPerBatch <= kListsOfFour &&
+              3 * static_cast<int>(pair_count(6)) % kChoicesPerBatch == 0);
 
 // The three lists of four of pair P of a list of five, in lanes first + 3P
 // to first + 3P + 2: everything else about them is fixed when this is
@@ -180,8 +181,8 @@ void level5(Descent& d, const std::int32_t (&v)[5], std::size_t len, const std::
   });
 }
 
-// Choices 9G to 9G + 8 of level 6: their lists of four filtered at once, one
-// per lane of the filter, then the descent below each.
+// Choices 15G to 15G + 14 of level 6: their lists of four filtered at once,
+// one per lane of the filter, then the descent below each.
 template <int G>
 [[gnu::noinline]] void level6_batch(Descent& d, const std::int32_t (&v)[6], std::int32_t first) {
   ListsOfFour lists;
