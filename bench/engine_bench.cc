@@ -13,8 +13,8 @@
 #include "shared/console.h"
 #include "shared/pairs.h"
 #include "shared/state.h"
-#include "support/decoder.h"
 #include "straightforward.h"
+#include "support/decoder.h"
 #include "support/plain_search.h"
 
 namespace velundra {
@@ -95,8 +95,8 @@ void BM_SearchNoSolutionWidestFilter(benchmark::State& s) {
   run_with_filter(s, FilterForm::kWidest);
 }
 
-// The filter alone, each form over the 1,350 lists of four that the
-// no-solution search hands it (those of 25, 1, 1, 1, 1, 1).
+// The filter alone, each form over the 450 lists of four of the first batch
+// the no-solution search hands it (those of 25, 1, 1, 1, 1, 1).
 void run_filter_alone(benchmark::State& s, FilterForm form) {
   const FilterForm before = filter_form_in_use();
   if (!use_filter_form(form)) {

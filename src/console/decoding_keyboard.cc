@@ -26,8 +26,8 @@ KeyPress DecodingKeyboard::next_key() {
     const DecodedKey decoded = decode_key(buf_, n_, static_cast<int>(waited), utf8_);
     if (decoded.consumed > 0) {
       std::memcpy(key_bytes_, buf_, decoded.consumed);
-      key = key_press(decoded, std::string_view(reinterpret_cast<const char*>(key_bytes_),
-                                                decoded.consumed));
+      key = key_press(
+          decoded, std::string_view(reinterpret_cast<const char*>(key_bytes_), decoded.consumed));
       std::memmove(buf_, buf_ + decoded.consumed, n_ - decoded.consumed);
       n_ -= decoded.consumed;
       if (decoded.string_goes_on) drop_rest_of_string();

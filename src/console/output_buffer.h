@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <string_view>
 
-
 namespace velundra {
 
 // Where a buffer's bytes go: standard output, or the terminal the entry is

@@ -89,12 +89,11 @@ inline void level2(Descent& d, std::int32_t a, std::int32_t b, std::size_t len,
 // The reports of the list of two (a, b) that the step Op3 on x and y leaves,
 // the steps above taking len characters of d.steps: bit o of `tests` set
 // where the last step's operation o reaches the target, numbered first + o.
-// The step is written after the steps above once for them all. Out of line:
-// the tests that match nothing stay short.
+// The step is written after the steps above once for them all.
 template <char Op3>
-[[gnu::noinline]] void reports_below(Descent& d, std::int32_t x, std::int32_t y, std::int32_t a,
-                                     std::int32_t b, std::size_t len, std::int32_t first,
-                                     unsigned tests) {
+[[gnu::always_inline]] inline void reports_below(Descent& d, std::int32_t x, std::int32_t y,
+                                                 std::int32_t a, std::int32_t b, std::size_t len,
+                                                 std::int32_t first, unsigned tests) {
   const std::size_t len3 = len + write_step_text(d.steps + len, x, y, Op3);
   if (tests & 1u) report<0>(d.run, first, d.steps, len3, a, b);
   if (tests & 2u) report<1>(d.run, sum32(first, 1), d.steps, len3, a, b);
@@ -105,24 +104,24 @@ template <char Op3>
 [[gnu::noinline]] void level3(Descent& d, const std::int32_t (&v)[3], std::size_t len,
                               std::int32_t first) {
   const std::int32_t t = d.run.usayi;
-  each_choice(v, [&d, len, first, t](const std::int32_t(&w)[2], std::int32_t x, std::int32_t y,
-                                     auto k) {
-    const unsigned tests = (sum32(w[0], w[1]) == t ? 1u : 0u) |
-                           (absdiff32(w[0], w[1]) == t ? 2u : 0u) |
-                           (prod32(w[0], w[1]) == t ? 4u : 0u);
-    if (tests != 0)
-      reports_below<kOpChar[k % 3]>(d, x, y, w[0], w[1], len, first_below<3>(first, k), tests);
-  });
+  each_choice(
+      v, [&d, len, first, t](const std::int32_t(&w)[2], std::int32_t x, std::int32_t y, auto k) {
+        const unsigned tests = (sum32(w[0], w[1]) == t ? 1u : 0u) |
+                               (absdiff32(w[0], w[1]) == t ? 2u : 0u) |
+                               (prod32(w[0], w[1]) == t ? 4u : 0u);
+        if (tests != 0)
+          reports_below<kOpChar[k % 3]>(d, x, y, w[0], w[1], len, first_below<3>(first, k), tests);
+      });
 }
 
 // hits: bit k set where choice k may reach the target; the others are
 // passed over.
 [[gnu::noinline]] void level4(Descent& d, const std::int32_t (&v)[4], std::size_t len,
                               std::uint32_t hits, std::int32_t first) {
-  each_choice(v, [&d, len, hits, first](const std::int32_t(&w)[3], std::int32_t x, std::int32_t y,
-                                        auto k) {
-    if (hits & (1u << k)) level3(d, w, step_after(d, len, x, y, k), first_below<4>(first, k));
-  });
+  each_choice(
+      v, [&d, len, hits, first](const std::int32_t(&w)[3], std::int32_t x, std::int32_t y, auto k) {
+        if (hits & (1u << k)) level3(d, w, step_after(d, len, x, y, k), first_below<4>(first, k));
+      });
 }
 
 constexpr int kListsBelowFive = 3 * static_cast<int>(pair_count(5));
@@ -174,11 +173,11 @@ void level5(Descent& d, const std::int32_t (&v)[5], std::size_t len, const std::
   std::uint32_t any = 0;
   for (int m = 0; m < kListsBelowFive; ++m) any |= hits[m];
   if (any == 0) return;
-  each_choice(v, [&d, len, hits, first](const std::int32_t(&w)[4], std::int32_t x, std::int32_t y,
-                                        auto k) {
-    if (const std::uint32_t h = hits[k]; h != 0)
-      level4(d, w, step_after(d, len, x, y, k), h, first_below<5>(first, k));
-  });
+  each_choice(
+      v, [&d, len, hits, first](const std::int32_t(&w)[4], std::int32_t x, std::int32_t y, auto k) {
+        if (const std::uint32_t h = hits[k]; h != 0)
+          level4(d, w, step_after(d, len, x, y, k), h, first_below<5>(first, k));
+      });
 }
 
 // Choices 15G to 15G + 14 of level 6: their lists of four filtered at once,
@@ -193,12 +192,12 @@ template <int G>
   fill_last_vector(lists, kListsPerBatch);
   std::uint32_t hits[kListsOfFour];
   level3_hits(lists, kListsPerBatch, d.run.usayi, hits);
-  each_choice(v, [&d, &hits, first](const std::int32_t(&w)[5], std::int32_t x, std::int32_t y,
-                                    auto k) {
-    if constexpr (k / kChoicesPerBatch == G)
-      level5(d, w, step_after(d, 0, x, y, k), hits + (k % kChoicesPerBatch) * kListsBelowFive,
-             first_below<6>(first, k));
-  });
+  each_choice(
+      v, [&d, &hits, first](const std::int32_t(&w)[5], std::int32_t x, std::int32_t y, auto k) {
+        if constexpr (k / kChoicesPerBatch == G)
+          level5(d, w, step_after(d, 0, x, y, k), hits + (k % kChoicesPerBatch) * kListsBelowFive,
+                 first_below<6>(first, k));
+      });
 }
 
 template <int... G>
@@ -241,7 +240,8 @@ void f4(SearchContext& run, std::int32_t a, std::int32_t b, std::int32_t c, std:
   Descent down{run, {}};
   const std::int32_t first = run.l;
   const std::int32_t v[4] = {a, b, c, d};
-  if (const std::uint32_t hits = level3_hits(v, run.usayi); hits != 0) level4(down, v, 0, hits, first);
+  if (const std::uint32_t hits = level3_hits(v, run.usayi); hits != 0)
+    level4(down, v, 0, hits, first);
   after_level<4>(run, first);
 }
 

@@ -8,7 +8,7 @@
 namespace velundra {
 
 struct SearchContext {
-  std::int32_t usayi = 0;                    // the target
+  std::int32_t usayi = 0;                     // the target
   std::int32_t sayi[6] = {0, 0, 0, 0, 0, 0};  // the six numbers, large number first after entry
   // The combination counter: at a test, and at its report, that
   // calculation's combination number; after a search, the number after its

@@ -128,11 +128,11 @@ TEST(MessageCatalogue, ATextCutBeforeItsTerminatorIsNone) {
   };
   put(0, 0x950412de);
   put(8, 1);
-  put(12, 28);       // originals
-  put(16, 28 + 8);   // translations
-  put(28, 1);        // "a" at 44
+  put(12, 28);      // originals
+  put(16, 28 + 8);  // translations
+  put(28, 1);       // "a" at 44
   put(32, 44);
-  put(36, 5);        // "bbbbb" at 46, its terminator at 51
+  put(36, 5);  // "bbbbb" at 46, its terminator at 51
   put(40, 46);
   for (const char c : {'a', '\0', 'b', 'b', 'b', 'b', 'b', '\0'})
     mo.push_back(static_cast<unsigned char>(c));

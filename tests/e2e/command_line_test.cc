@@ -213,9 +213,8 @@ TEST(CommandLineWithoutTerminal, HelpThatCannotBeWrittenFails) {
     ASSERT_TRUE(result.status);
     EXPECT_TRUE(result.status->exited) << result.status->describe();
     EXPECT_EQ(result.status->code, 1);
-    EXPECT_EQ(result.err,
-              std::string("velundra: cannot write standard output: ") + std::strerror(c.error) +
-                  "\n");
+    EXPECT_EQ(result.err, std::string("velundra: cannot write standard output: ") +
+                              std::strerror(c.error) + "\n");
   }
 }
 

@@ -270,8 +270,8 @@ TEST(OutputFailure, AFullFileEndsOnItsLastWholeLine) {
     EXPECT_EQ(result.err, std::string("velundra: cannot write standard output: ") +
                               std::strerror(EFBIG) + "\n");
     ASSERT_LE(result.out.size(), limit);
-    EXPECT_TRUE(result.out.empty() || result.out.ends_with("\n")) << result.out.substr(
-        result.out.size() > 80 ? result.out.size() - 80 : 0);
+    EXPECT_TRUE(result.out.empty() || result.out.ends_with("\n"))
+        << result.out.substr(result.out.size() > 80 ? result.out.size() - 80 : 0);
     EXPECT_EQ(all.out.substr(0, result.out.size()), result.out);
     // No more than the last line is given up.
     EXPECT_EQ(all.out.find('\n', result.out.size()) + 1 > limit, true);

@@ -13,15 +13,15 @@
 
 namespace velundra::e2e {
 
+using texts::kBannerFiveSteps;
 using texts::kBannerTitle;
 using texts::kBetaMarker;
-using texts::kBannerFiveSteps;
-using texts::kTargetPrompt;
-using texts::kSixthPrompt;
-using texts::kDrawnTarget;
-using texts::kDrawnSixth;
 using texts::kClosingLine1;
 using texts::kClosingLine2;
+using texts::kDrawnSixth;
+using texts::kDrawnTarget;
+using texts::kSixthPrompt;
+using texts::kTargetPrompt;
 
 // The prompt of digit j, 1 to 5.
 std::string digit_prompt(int j);

@@ -165,18 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A small stack, as `ulimit -s` leaves it: the typical puzzle given on the
 // command line runs to its total in 32 KiB; in 12 KiB the search runs out of
 // stack and the program ends by SIGSEGV, its crash handler on a stack of its
-// own putting the terminal's modes back first. (A sanitizer build needs more
-// stack of its own; an emulator keeps the host's stack.)
-bool stack_limits_apply() {
-#if defined(__SANITIZE_ADDRESS__)
-  return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return false;
+// own putting the terminal's modes back first. (An emulator keeps the host's
+// stack; a sanitizer build reports the crash itself and exits.)
+bool stack_limits_apply() { return !program_is_emulated(); }
+
+#ifdef VELUNDRA_PROGRAM_SANITIZED
+constexpr bool kCrashIsTheSanitizers = true;
+#else
+constexpr bool kCrashIsTheSanitizers = false;
 #endif
-#endif
-  return !program_is_emulated();
-}
 
 TEST(SmallStack, TypicalPuzzleRunsToItsTotal) {
   if (!stack_limits_apply()) GTEST_SKIP() << "the stack limit is not the program's own here";
@@ -203,7 +200,9 @@ TEST(SmallStack, OverflowLeavesTheModesAsFound) {
   PtySession session(options);
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.dump();
-  EXPECT_TRUE(Ending{SIGSEGV}.check(*status)) << session.dump();
+  if (!kCrashIsTheSanitizers) {
+    EXPECT_TRUE(Ending{SIGSEGV}.check(*status)) << session.dump();
+  }
   expect_modes_as_found(session);
 }
 
