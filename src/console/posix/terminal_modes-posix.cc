@@ -4,12 +4,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <initializer_list>
+#include <iterator>
 
 #include "console/posix/fd_wait-posix.h"
 
@@ -37,9 +39,7 @@ constexpr int kEndingSignals[] = {
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT, SIGSYS};
 
 bool crash_signal(int sig) {
-  for (const int crash : kCrashSignals)
-    if (sig == crash) return true;
-  return false;
+  return std::ranges::find(kCrashSignals, sig) != std::end(kCrashSignals);
 }
 
 // Enough for the handler and the largest signal frame a processor's state
