@@ -151,6 +151,12 @@ CommandLine unknown_option(std::string_view option, const CommandLineSyntax& syn
 // given (--bogus, --quiet=yes), a short one by its letter, as GNU tools name
 // it ("invalid option -- 'x'", "-q-" refusing '-').
 CommandLine refused_option(std::string_view argument, int letter, const CommandLineSyntax& syntax) {
+  // mingw-w64's getopt_long leaves optopt 0 for a '-' inside a bundle
+  // ("-q-"): the refused letter is the first that names no option.
+  if (letter == 0 && argument.size() > 1 && argument[0] == '-' && !argument.starts_with("--")) {
+    const std::size_t at = argument.find_first_not_of("qh", 1);
+    if (at != std::string_view::npos) letter = static_cast<unsigned char>(argument[at]);
+  }
   if (argument.starts_with("--") || letter == 0 || letter == kVersion)
     return unknown_option(argument, syntax);
   const char option[] = {static_cast<char>(letter), '\0'};
