@@ -13,33 +13,30 @@
 #include "shared/console.h"
 #include "shared/pairs.h"
 #include "shared/state.h"
-#include "solution_text/decoder.h"
 #include "straightforward.h"
+#include "support/decoder.h"
 #include "support/plain_search.h"
 
 namespace velundra {
 namespace {
 
-// Takes the text and counts it; answers at once and takes report lines
-// straight into a buffer of its own, as the console of a run without a
-// terminal takes them into its output buffer.
+// Takes the text and counts it; answers at once and forms report lines in a
+// buffer of its own, as the console of a run without a terminal forms them
+// in its output buffer.
 class SinkConsole : public Console {
  public:
-  SinkConsole() {
-    answers_at_once_ = true;
-    line_space_ = &space_;
-  }
+  SinkConsole() { answers_at_once_ = true; }
   std::size_t bytes = 0;
   void clrscr() override {}
   void gotoxy(int, int) override {}
   void delline() override {}
-  void write(std::string_view text) override {
-    empty_buffer();
-    bytes += text.size();
-  }
-  char* line_room(std::size_t n) override {
-    empty_buffer();
-    return Console::line_room(n);
+  void write(std::string_view text) override { bytes += text.size(); }
+  void put(const ReportLine& line) override {
+    if (kBufferSize - used_ < kReportLineRoom) {
+      bytes += used_;
+      used_ = 0;
+    }
+    used_ += static_cast<std::size_t>(form_report_line(buffer_ + used_, line) - (buffer_ + used_));
   }
   ReadResult read_number(std::int32_t&) override { return ReadResult::kEnded; }
   int getch() override { return ' '; }
@@ -50,13 +47,9 @@ class SinkConsole : public Console {
   [[noreturn]] void exit(int) override { __builtin_trap(); }
 
  private:
-  void empty_buffer() {
-    bytes += static_cast<std::size_t>(space_.next - buffer_);
-    space_.next = buffer_;
-  }
   static constexpr std::size_t kBufferSize = 65536;
   char buffer_[kBufferSize] = {};
-  LineSpace space_ = {buffer_, buffer_ + kBufferSize - kLineRoom};
+  std::size_t used_ = 0;
 };
 
 template <typename Search>
@@ -64,16 +57,17 @@ void run_search(benchmark::State& state, std::int32_t target, std::int32_t large
                 std::int32_t (&&digits)[5], Search search) {
   SinkConsole sink;
   set_console(&sink);
+  SearchContext run;
   for (auto _ : state) {
-    reset_state();
-    usayi = target;
-    sayi[0] = large;
-    for (int k = 0; k < 5; ++k) sayi[k + 1] = digits[k];
-    l = 1;
-    search(sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]);
-    benchmark::DoNotOptimize(l2);
+    run = {};
+    run.usayi = target;
+    run.sayi[0] = large;
+    for (int k = 0; k < 5; ++k) run.sayi[k + 1] = digits[k];
+    run.l = 1;
+    search(run, run.sayi[0], run.sayi[1], run.sayi[2], run.sayi[3], run.sayi[4], run.sayi[5]);
+    benchmark::DoNotOptimize(run.l2);
   }
-  state.counters["reports"] = l2;
+  state.counters["reports"] = run.l2;
   set_console(nullptr);
 }
 
@@ -101,8 +95,8 @@ void BM_SearchNoSolutionWidestFilter(benchmark::State& s) {
   run_with_filter(s, FilterForm::kWidest);
 }
 
-// The filter alone, each form over the 1,350 lists of four that the
-// no-solution search hands it (those of 25, 1, 1, 1, 1, 1).
+// The filter alone, each form over the 450 lists of four of the first batch
+// the no-solution search hands it (those of 25, 1, 1, 1, 1, 1).
 void run_filter_alone(benchmark::State& s, FilterForm form) {
   const FilterForm before = filter_form_in_use();
   if (!use_filter_form(form)) {
@@ -113,20 +107,22 @@ void run_filter_alone(benchmark::State& s, FilterForm form) {
     auto all = std::make_unique<ListsOfFour>();
     const std::int32_t six[6] = {25, 1, 1, 1, 1, 1};
     int n = 0;
-    for (const PositionPair p6 : kPairs<6>)
-      for (int o6 = 0; o6 < 3; ++o6) {
-        std::int32_t five[5];
-        next_list(six, p6, apply_op(o6, six[p6.i], six[p6.j]), five);
-        for (const PositionPair p5 : kPairs<5>)
-          for (int o5 = 0; o5 < 3; ++o5, ++n) {
-            std::int32_t four[4];
-            next_list(five, p5, apply_op(o5, five[p5.i], five[p5.j]), four);
-            for (int k = 0; k < 4; ++k) all->v[k][n] = four[k];
-          }
-      }
+    // The first 15 choices of level 6: one batch of the search's filter.
+    for (int c6 = 0; c6 < 15; ++c6) {
+      const PositionPair p6 = kPairs<6>[c6 / 3];
+      const int o6 = c6 % 3;
+      std::int32_t five[5];
+      next_list(six, p6, apply_op(o6, six[p6.i], six[p6.j]), five);
+      for (const PositionPair p5 : kPairs<5>)
+        for (int o5 = 0; o5 < 3; ++o5, ++n) {
+          std::int32_t four[4];
+          next_list(five, p5, apply_op(o5, five[p5.i], five[p5.j]), four);
+          for (int k = 0; k < 4; ++k) all->v[k][n] = four[k];
+        }
+    }
     return all;
   }();
-  constexpr int kCount = 1350;
+  constexpr int kCount = 450;
   std::uint32_t hits[kListsOfFour];
   for (auto _ : s) {
     level3_hits(*lists, kCount, 997, hits);

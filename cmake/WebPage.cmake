@@ -33,7 +33,6 @@ set(VELUNDRA_SOURCE_URL "" CACHE STRING "The address of the source that the page
 set(velundra_waiting_imports velundra_page_wait_keys velundra_page_end)
 set(velundra_asyncify_remove
   "velundra::OutputBuffer::*"
-  "velundra::Console::put_line*"
   "velundra::RunConsole::delay*"
   "velundra::RunConsole::clock_seconds()"
   "velundra::RunConsole::lines_fetched()*"

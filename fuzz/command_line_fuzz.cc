@@ -32,6 +32,11 @@ std::string quote(std::string_view value) {
 
 CommandLine unknown(std::string_view option) { return error("unknown option " + quote(option)); }
 
+// A short option's letter, as GNU tools name it.
+CommandLine invalid(char letter) {
+  return error("invalid option -- " + quote(std::string_view(&letter, 1)));
+}
+
 // A number argument, the rules written out one by one.
 bool number(std::string_view text, RunOptions& options, CommandLine& fault) {
   const std::string quoted = quote(text);
@@ -101,7 +106,7 @@ CommandLine model(const std::vector<std::string>& arguments) {
           line.action = Action::kHelp;
           return line;
         } else {
-          return unknown(std::string{'-', c});
+          return invalid(c);
         }
       }
     } else if (!ended && text == "-") {

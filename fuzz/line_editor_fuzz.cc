@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/decoding_keyboard.h"
 #include "console/key_decoder.h"
 #include "console/line_editor.h"
 #include "console/terminal_grid.h"
@@ -51,11 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const velundra::DecodedKey k =
         velundra::decode_key(typed + pos, n - pos, velundra::kEscWaitMs, utf8);
     FUZZ_CHECK(k.consumed > 0);  // everything has come: every key is whole
-    velundra::KeyPress key;
-    key.count = k.count;
-    key.codes[0] = k.codes[0];
-    key.codes[1] = k.codes[1];
-    key.bytes = std::string_view(reinterpret_cast<const char*>(typed) + pos, k.consumed);
+    const velundra::KeyPress key = velundra::key_press(
+        k, std::string_view(reinterpret_cast<const char*>(typed) + pos, k.consumed));
     pos += k.consumed;
 
     std::string echo;

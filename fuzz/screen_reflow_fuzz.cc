@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/decoding_keyboard.h"
 #include "console/key_decoder.h"
 #include "console/line_editor.h"
 #include "console/screen_copy.h"
@@ -159,11 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const velundra::DecodedKey k =
             velundra::decode_key(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                                  velundra::kEscWaitMs, true);
-        velundra::KeyPress key;
-        key.count = k.count;
-        key.codes[0] = k.codes[0];
-        key.codes[1] = k.codes[1];
-        key.bytes = bytes;
+        const velundra::KeyPress key = velundra::key_press(k, bytes);
         std::string echo;
         if (editor.feed(key, echo) != velundra::LineEditor::Outcome::kEditing) editing = false;
         copy.put(echo, out);

@@ -113,6 +113,8 @@ struct Moment {
   int order;
 };
 int asks = 0;
+// The run of the input being tried; what a click or a key is asked in.
+SearchContext searched_run;
 
 // The terminal's keyboard while numbers come from a pipe: a blank for every
 // report.
@@ -120,7 +122,7 @@ class Blanks final : public SystemKeyboard {
  public:
   explicit Blanks(const std::string& written) : written_(written) {}
   KeyPress next_key() override {
-    asked.push_back({l, written_.size(), asks++});
+    asked.push_back({searched_run.l, written_.size(), asks++});
     KeyPress key;
     key.count = 1;
     key.codes[0] = ' ';
@@ -190,7 +192,7 @@ class ScriptedSystem final : public ConsoleSystem {
   void tone(int hz, int ms) override {
     FUZZ_CHECK(streams_.waits);
     FUZZ_CHECK(hz == 1000 && ms == 3);
-    clicks.push_back({l, out_.bytes().size(), asks++});
+    clicks.push_back({searched_run.l, out_.bytes().size(), asks++});
   }
   std::uint32_t clock_seconds() override { return clock_; }
   std::string_view in_charset(std::string_view utf8, std::string& converted) override {
@@ -306,7 +308,7 @@ std::int32_t check_report(std::string_view s) {
   FUZZ_CHECK(op == '+' || op == '-' || op == '*');
   s.remove_prefix(1);
   FUZZ_CHECK(take(s, ")islem: "));
-  FUZZ_CHECK(s.size() < static_cast<std::size_t>(kIslemstrSize));
+  FUZZ_CHECK(s.size() < 100);  // the operation text fits 99 characters
   std::int64_t result = -1;
   char last_op = 0;
   for (int step = 0; step < 5; ++step) {
@@ -321,7 +323,7 @@ std::int32_t check_report(std::string_view s) {
   }
   FUZZ_CHECK(s.empty());
   FUZZ_CHECK(last_op == op);
-  FUZZ_CHECK(result == usayi);
+  FUZZ_CHECK(result == searched_run.usayi);
   return static_cast<std::int32_t>(komb);
 }
 
@@ -405,7 +407,7 @@ void run(const std::uint8_t* data, std::size_t size) {
     want = expected_puzzle(bytes, clock);
   }
 
-  reset_state();
+  searched_run = {};
   asks = 0;
   ScriptedSystem system(streams, clock, whole_pieces);
   // Typed keys are all the input there is: standard input is the terminal.
@@ -423,7 +425,7 @@ void run(const std::uint8_t* data, std::size_t size) {
     auto console = std::make_unique<RunConsole>(system);
     set_console(console.get());
     try {
-      console->exit(run_program());
+      console->exit(run_program(searched_run));
     } catch (const Ended& e) {
       status = e.status;
     }
@@ -433,11 +435,11 @@ void run(const std::uint8_t* data, std::size_t size) {
 
   // The entry took the puzzle that the input and the draws make, within its
   // ranges, large number first after the exchange; the search left it so.
-  FUZZ_CHECK(in(usayi, 100, 999));
-  FUZZ_CHECK(in(sayi[0], 25, 100));
-  for (int i = 1; i < 6; ++i) FUZZ_CHECK(in(sayi[i], 1, 9));
-  FUZZ_CHECK(usayi == want.target);
-  for (int i = 0; i < 6; ++i) FUZZ_CHECK(sayi[i] == want.numbers[i]);
+  FUZZ_CHECK(in(searched_run.usayi, 100, 999));
+  FUZZ_CHECK(in(searched_run.sayi[0], 25, 100));
+  for (int i = 1; i < 6; ++i) FUZZ_CHECK(in(searched_run.sayi[i], 1, 9));
+  FUZZ_CHECK(searched_run.usayi == want.target);
+  for (int i = 0; i < 6; ++i) FUZZ_CHECK(searched_run.sayi[i] == want.numbers[i]);
 
   const std::string_view out = system.output();
   check_controls(out, streams.out_terminal, streams.out_terminal && streams.controls, utf8);
@@ -481,14 +483,14 @@ void run(const std::uint8_t* data, std::size_t size) {
     report_ends.push_back(out.size() - rest.size());
   }
   const std::size_t reports = report_ends.size();
-  FUZZ_CHECK(static_cast<std::size_t>(l2) == reports);
+  FUZZ_CHECK(static_cast<std::size_t>(searched_run.l2) == reports);
   const std::string count = std::to_string(reports) + " tane bulundu.";
   if (total == "Toplam " + count) {
-    FUZZ_CHECK(l == 656101);
+    FUZZ_CHECK(searched_run.l == 656101);
   } else {
     // Only a key typed at the terminal ends a run early.
     FUZZ_CHECK(mode == Mode::kTyped && total == "ESC, Toplam " + count);
-    FUZZ_CHECK(reports > 0 && l == last_komb);
+    FUZZ_CHECK(reports > 0 && searched_run.l == last_komb);
   }
 
   const std::size_t entry_clicks = want.sixth_drawn && streams.waits ? 1 : 0;

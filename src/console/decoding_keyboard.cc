@@ -25,11 +25,9 @@ KeyPress DecodingKeyboard::next_key() {
     if (waited > kEscWaitMs) waited = kEscWaitMs;
     const DecodedKey decoded = decode_key(buf_, n_, static_cast<int>(waited), utf8_);
     if (decoded.consumed > 0) {
-      key.count = decoded.count;
-      key.codes[0] = decoded.codes[0];
-      key.codes[1] = decoded.codes[1];
       std::memcpy(key_bytes_, buf_, decoded.consumed);
-      key.bytes = std::string_view(reinterpret_cast<const char*>(key_bytes_), decoded.consumed);
+      key = key_press(
+          decoded, std::string_view(reinterpret_cast<const char*>(key_bytes_), decoded.consumed));
       std::memmove(buf_, buf_ + decoded.consumed, n_ - decoded.consumed);
       n_ -= decoded.consumed;
       if (decoded.string_goes_on) drop_rest_of_string();

@@ -6,11 +6,23 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "console/key_decoder.h"
 #include "console/keyboard.h"
 
 namespace velundra {
+
+// The key a decoded key is, its codes and its bytes (the decoded key's
+// first `consumed` bytes, as long as they stay valid).
+inline KeyPress key_press(const DecodedKey& decoded, std::string_view bytes) {
+  KeyPress key;
+  key.count = decoded.count;
+  key.codes[0] = decoded.codes[0];
+  key.codes[1] = decoded.codes[1];
+  key.bytes = bytes;
+  return key;
+}
 
 class DecodingKeyboard : public SystemKeyboard {
  public:

@@ -6,8 +6,8 @@ namespace velundra {
 
 void OutputBuffer::append(std::string_view bytes) {
   if (bytes.size() <= left()) {  // nearly always: a line, a sequence
-    std::memcpy(space_.next, bytes.data(), bytes.size());
-    space_.next += bytes.size();
+    std::memcpy(next_, bytes.data(), bytes.size());
+    next_ += bytes.size();
     return;
   }
   append_in_pieces(bytes);
@@ -21,22 +21,22 @@ void OutputBuffer::append_in_pieces(std::string_view bytes) {
       return;
     }
     std::memcpy(buf_, bytes.data(), bytes.size());
-    space_.next = buf_ + bytes.size();
+    next_ = buf_ + bytes.size();
     return;
   }
   while (!bytes.empty()) {
     if (left() == 0) flush();
     const std::size_t k = bytes.size() < left() ? bytes.size() : left();
-    std::memcpy(space_.next, bytes.data(), k);
-    space_.next += k;
+    std::memcpy(next_, bytes.data(), k);
+    next_ += k;
     bytes.remove_prefix(k);
   }
 }
 
 void OutputBuffer::flush() {
   if (empty()) return;
-  const auto n = static_cast<std::size_t>(space_.next - buf_);
-  space_.next = buf_;  // nothing of it is written again, not even by a failure path's exit
+  const auto n = static_cast<std::size_t>(next_ - buf_);
+  next_ = buf_;  // nothing of it is written again, not even by a failure path's exit
   sink_.write(std::string_view(buf_, n));
 }
 

@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "shared/console.h"
-
 namespace velundra {
 
 // Where a buffer's bytes go: standard output, or the terminal the entry is
@@ -54,29 +52,25 @@ class OutputBuffer {
   // queues the first n of them.
   char* room(std::size_t n) {
     if (left() < n) flush();
-    return space_.next;
+    return next_;
   }
-  void commit(std::size_t n) { space_.next += n < left() ? n : left(); }
+  void commit(std::size_t n) { next_ += n < left() ? n : left(); }
   // Writes out everything queued.
   void flush();
-  bool empty() const { return space_.next == buf_; }
-
-  // The end of what is queued, for lines formed in place by whoever the
-  // console hands it to: what stands before space.next is queued.
-  LineSpace& line_space() { return space_; }
+  bool empty() const { return next_ == buf_; }
 
   // Large enough that a run of a hundred thousand reports makes about a
   // hundred writes, small enough to stay in the cache it is written from.
   static constexpr std::size_t kCapacity = 65536;
 
  private:
-  std::size_t left() const { return static_cast<std::size_t>(buf_ + kCapacity - space_.next); }
+  std::size_t left() const { return static_cast<std::size_t>(buf_ + kCapacity - next_); }
   void append_in_pieces(std::string_view bytes);
 
   OutputSink& sink_;
   const bool whole_pieces_;
   char buf_[kCapacity];
-  LineSpace space_ = {buf_, buf_ + kCapacity - Console::kLineRoom};
+  char* next_ = buf_;  // the end of what is queued
 };
 
 }  // namespace velundra

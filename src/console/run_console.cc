@@ -33,28 +33,22 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
 }
 
 void RunConsole::write(std::string_view text) {
-  line_space_ = nullptr;  // the text may leave the screen inside a line
   // Report lines are pure ASCII and go out as they are; only the Turkish
   // texts of the banner and the entry may need another charset.
   screens_.write(streams_.utf8 ? text : system_.in_charset(text, converted_));
 }
 
-// A report line goes straight into the output buffer where nothing else must
-// see it: no copy of the screen to keep (output is no terminal), the entry no
-// longer shown twice, and the line starting a row as the screen expects. The
-// lines after it, until the next write(), may then go there without asking.
-char* RunConsole::line_room(std::size_t n) {
-  room_in_out_ = lines_straight_to_out_ && screen_.at_line_start() && n <= OutputBuffer::kCapacity;
-  line_space_ = room_in_out_ && answers_at_once_ ? &out_.line_space() : nullptr;
-  return room_in_out_ ? out_.room(n) : Console::line_room(n);
-}
-
-void RunConsole::put_line(std::size_t n) {
-  if (room_in_out_) {
-    out_.commit(n);
-  } else {
-    Console::put_line(n);
+// A report line is formed straight in the output buffer where nothing else
+// must see it: no copy of the screen to keep (output is no terminal), the
+// entry no longer shown twice, and the line starting a row as the screen
+// expects.
+void RunConsole::put(const ReportLine& line) {
+  if (lines_straight_to_out_ && screen_.at_line_start()) {
+    char* const room = out_.room(kReportLineRoom);
+    out_.commit(static_cast<std::size_t>(form_report_line(room, line) - room));
+    return;
   }
+  Console::put(line);
 }
 
 void RunConsole::end_entry() {

@@ -113,8 +113,7 @@ class RunConsole final : public Console, private LineTerminal {
   void gotoxy(int column, int row) override { screens_.gotoxy(column, row); }
   void delline() override { screens_.delline(); }
   void write(std::string_view text) override;
-  char* line_room(std::size_t n) override;
-  void put_line(std::size_t n) override;
+  void put(const ReportLine& line) override;
   ReadResult read_number(std::int32_t& value) override;
   int getch() override;
   void sound(int hz) override { tone_hz_ = hz; }
@@ -155,9 +154,8 @@ class RunConsole final : public Console, private LineTerminal {
   // Report lines may be formed straight in out_: the entry is over and out_
   // has no screen copy to keep.
   bool lines_straight_to_out_ = false;
-  bool room_in_out_ = false;  // the room line_room() last gave stands in out_
-  InputSource& input_;        // standard input, read as it comes
-  std::string converted_;     // a text in the terminal's charset
+  InputSource& input_;     // standard input, read as it comes
+  std::string converted_;  // a text in the terminal's charset
 };
 
 }  // namespace velundra

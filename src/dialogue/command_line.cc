@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -148,12 +149,21 @@ CommandLine unknown_option(std::string_view option, const CommandLineSyntax& syn
 }
 
 // What getopt_long refused: a long option is named by the whole argument as
-// given (--bogus, --quiet=yes), a short one by its letter.
+// given (--bogus, --quiet=yes), a short one by its letter, as GNU tools name
+// it ("invalid option -- 'x'", "-q-" refusing '-').
 CommandLine refused_option(std::string_view argument, int letter, const CommandLineSyntax& syntax) {
+  // mingw-w64's getopt_long leaves optopt 0 for a '-' inside a bundle
+  // ("-q-"): the refused letter is the first that names no option.
+  if (letter == 0 && argument.size() > 1 && argument[0] == '-' && !argument.starts_with("--")) {
+    const std::size_t at = argument.find_first_not_of("qh", 1);
+    if (at != std::string_view::npos) letter = static_cast<unsigned char>(argument[at]);
+  }
   if (argument.starts_with("--") || letter == 0 || letter == kVersion)
     return unknown_option(argument, syntax);
-  const char option[] = {'-', static_cast<char>(letter), '\0'};
-  return unknown_option(option, syntax);
+  const char option[] = {static_cast<char>(letter), '\0'};
+  return usage_error(fill(translate("invalid option -- '%s'"),
+                          {escape_quoted(option, names_utf8(syntax.codeset))}),
+                     syntax);
 }
 
 // An argument that is no option, read in its place.
@@ -244,14 +254,22 @@ std::string version_text() {
 
 namespace {
 
+// The reason a write failed is the system's, as a run that fails to write
+// reports it.
 int print_out(std::string_view text, bool quiet_closed_pipe) {
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  int error = errno;
   if (std::fflush(stdout) == 0 && written) return 0;
+  if (error == 0) error = errno;
   // Where SIGPIPE is ignored EPIPE is a failure like any other; where there
   // is no SIGPIPE (Windows) a reader that left is no fault to report.
-  if (!(quiet_closed_pipe && (errno == EPIPE || errno == EINVAL)))
-    std::fputs(translate("velundra: cannot write standard output\n"), stderr);
+  if (quiet_closed_pipe && (error == EPIPE || error == EINVAL)) return 1;
+  const std::string message =
+      error != 0
+          ? fill(translate("velundra: cannot write standard output: %s\n"), {std::strerror(error)})
+          : std::string(translate("velundra: cannot write standard output\n"));
+  std::fputs(message.c_str(), stderr);
   return 1;
 }
 

@@ -33,7 +33,7 @@ void write_on_row(int row, std::string_view text) {
   c.write(text);
 }
 
-void enter_target() {
+void enter_target(std::int32_t& usayi) {
   while (!kTargetRange.holds(usayi)) {
     write_on_row(kTargetRow, "Ulasilmasi gereken 3 basamaklı sayı (rasgele için 0 girin):");
     read_into(usayi);
@@ -47,7 +47,7 @@ void enter_target() {
   }
 }
 
-void enter_digit(std::int32_t j) {
+void enter_digit(std::int32_t (&sayi)[6], std::int32_t j) {
   std::int32_t& v = sayi[j - 1];
   const int row = kFirstDigitRow + static_cast<int>(j) - 1;
   while (!kDigitRange.holds(v)) {
@@ -64,7 +64,7 @@ void enter_digit(std::int32_t j) {
   }
 }
 
-void enter_sixth() {
+void enter_sixth(std::int32_t (&sayi)[6]) {
   std::int32_t& v = sayi[5];
   while (!kSixthRange.holds(v)) {
     write_on_row(kSixthRow,
@@ -82,11 +82,12 @@ void enter_sixth() {
 
 }  // namespace
 
-void SayilariGir() {
-  enter_target();
+void SayilariGir(SearchContext& run) {
+  enter_target(run.usayi);
+  std::int32_t(&sayi)[6] = run.sayi;
   for (auto& v : sayi) v = 0;
-  for (std::int32_t j = 1; j <= 5; ++j) enter_digit(j);
-  enter_sixth();
+  for (std::int32_t j = 1; j <= 5; ++j) enter_digit(sayi, j);
+  enter_sixth(sayi);
 
   const std::int32_t first = sayi[0];
   sayi[0] = sayi[5];

@@ -2,10 +2,13 @@
 // number on rows 6 to 11, each typed or, for 0, drawn.
 #pragma once
 
+#include "shared/state.h"
+
 namespace velundra {
 
-// Fills usayi and sayi through console(), exchanges sayi[0] and sayi[5] so
-// the large number comes first, and leaves the cursor on row 14.
-void SayilariGir();
+// Fills run.usayi and run.sayi through console(), exchanges sayi[0] and
+// sayi[5] so the large number comes first, and leaves the cursor on row 14.
+// run.usayi is 0 at the start, so that the target is asked for.
+void SayilariGir(SearchContext& run);
 
 }  // namespace velundra

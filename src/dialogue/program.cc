@@ -9,7 +9,7 @@
 
 namespace velundra {
 
-int run_program() {
+int run_program(SearchContext& run) {
   Console& c = console();
   randomize();
   c.clrscr();
@@ -17,14 +17,14 @@ int run_program() {
   c.write("Velundra geliştiricileri tarafından yazıldı  ! B E T A !\n");
   c.write("Yalnız   5  a ş a m a d a   ulaşılabilecekse sayıya ulaşıyor.\n");
 
-  SayilariGir();
+  SayilariGir(run);
   c.end_entry();
 
-  l = 1;
-  f6(sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]);
+  run.l = 1;
+  f6(run, run.sayi[0], run.sayi[1], run.sayi[2], run.sayi[3], run.sayi[4], run.sayi[5]);
 
   Line<48> total;
-  total << "Toplam " << l2 << " tane bulundu.\n";
+  total << "Toplam " << run.l2 << " tane bulundu.\n";
   c.write(total.view());
   return 0;
 }

@@ -11,10 +11,11 @@ namespace velundra {
 
 inline constexpr int kTriples = 18;  // lists of three below one list of four
 
-// Room for the 1,350 lists of four below one list of six, rounded up to
-// whole vectors of the widest form: value k of list n is v[k][n].
+// Room for the 450 lists of four below 15 choices of a list of six (the
+// search filters them a batch at a time), rounded up to whole vectors of
+// the widest form: value k of list n is v[k][n].
 inline constexpr int kVectorLanes = 16;
-inline constexpr int kListsOfFour = 1360;
+inline constexpr int kListsOfFour = 464;
 static_assert(kListsOfFour % kVectorLanes == 0);
 struct ListsOfFour {
   alignas(64) std::int32_t v[4][kListsOfFour];

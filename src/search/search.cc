@@ -16,11 +16,15 @@ namespace velundra {
 
 namespace {
 
-// The step texts of the calculation being tried, one per level above the
-// last, each level writing its own after those of the levels above as it
-// descends: a report adds only its last step. A level writes its text only
-// where something below it can reach the target.
-char steps[kStepsSoFarRoom];
+// One search under way: the run it counts in, and the step texts of the
+// calculation being tried, one per level above the last, each level writing
+// its own after those of the levels above as it descends: a report adds only
+// its last step. A level writes its text only where something below it can
+// reach the target.
+struct Descent {
+  SearchContext& run;
+  char steps[kStepsSoFarRoom];
+};
 
 // The choice index K (3 x pair + operation) of a level, known when this is
 // compiled.
@@ -67,141 +71,67 @@ std::int32_t first_below(std::int32_t first, Choice<K>) {
 // The text of the step before the level below, after the len characters of
 // the steps above it; gives the length of them all.
 template <int K>
-[[gnu::always_inline]] inline std::size_t step_after(std::size_t len, std::int32_t x,
+[[gnu::always_inline]] inline std::size_t step_after(Descent& d, std::size_t len, std::int32_t x,
                                                      std::int32_t y, Choice<K>) {
-  return len + write_step_text(steps + len, x, y, kOpChar[K % 3]);
+  return len + write_step_text(d.steps + len, x, y, kOpChar[K % 3]);
 }
 
 // The three tests of the last level, on a and b, numbered first to first + 2.
-// steps holds the len characters of the steps above.
-inline void level2(std::int32_t a, std::int32_t b, std::size_t len, std::int32_t first,
-                   std::int32_t t) {
-  if (sum32(a, b) == t) report<0>(first, steps, len, a, b);
-  if (absdiff32(a, b) == t) report<1>(sum32(first, 1), steps, len, a, b);
-  if (prod32(a, b) == t) report<2>(sum32(first, 2), steps, len, a, b);
+// d.steps holds the len characters of the steps above.
+inline void level2(Descent& d, std::int32_t a, std::int32_t b, std::size_t len,
+                   std::int32_t first) {
+  const std::int32_t t = d.run.usayi;
+  if (sum32(a, b) == t) report<0>(d.run, first, d.steps, len, a, b);
+  if (absdiff32(a, b) == t) report<1>(d.run, sum32(first, 1), d.steps, len, a, b);
+  if (prod32(a, b) == t) report<2>(d.run, sum32(first, 2), d.steps, len, a, b);
 }
-
-// The end of the line of every report of this search, the short way
-// (report_line::TargetEnd), set where the search begins.
-report_line::TargetEnd target_end;
 
 // The reports of the list of two (a, b) that the step Op3 on x and y leaves,
-// the steps above taking len characters of steps: bit o of `tests` set where
-// the last step's operation o reaches the target, numbered first + o. The
-// step is written after the steps above and each line reported the general
-// way.
+// the steps above taking len characters of d.steps: bit o of `tests` set
+// where the last step's operation o reaches the target, numbered first + o.
+// The step is written after the steps above once for them all.
 template <char Op3>
-[[gnu::noinline]] void reports_in_general(std::int32_t x, std::int32_t y, std::int32_t a,
-                                          std::int32_t b, std::size_t len, std::int32_t first,
-                                          unsigned tests) {
-  const std::size_t len3 = len + write_step_text(steps + len, x, y, Op3);
-  if (tests & 1u) report<0>(first, steps, len3, a, b);
-  if (tests & 2u) report<1>(sum32(first, 1), steps, len3, a, b);
-  if (tests & 4u) report<2>(sum32(first, 2), steps, len3, a, b);
+[[gnu::always_inline]] inline void reports_below(Descent& d, std::int32_t x, std::int32_t y,
+                                                 std::int32_t a, std::int32_t b, std::size_t len,
+                                                 std::int32_t first, unsigned tests) {
+  const std::size_t len3 = len + write_step_text(d.steps + len, x, y, Op3);
+  if (tests & 1u) report<0>(d.run, first, d.steps, len3, a, b);
+  if (tests & 2u) report<1>(d.run, sum32(first, 1), d.steps, len3, a, b);
+  if (tests & 4u) report<2>(d.run, sum32(first, 2), d.steps, len3, a, b);
 }
 
-// What the reports of one call of level 3 share the short way: the head of
-// its numbers and the length of the steps above.
-struct ShortWay {
-  const report_line::NumberHead& head;
-  std::size_t len;
-};
-
-// The head of the numbers of the last call of level 3 that had one: the
-// calls that follow mostly share its thousand.
-report_line::NumberHead number_head_now;
-
-// The line of a report the short way (report_line::form_short), where the
-// console takes lines straight; counts the report. False, and nothing
-// written, where the buffer has no room for the line.
-template <int O, char Op3>
-[[gnu::always_inline]] inline bool short_line(LineSpace& space, const ShortWay& at,
-                                              std::uint32_t low, std::uint32_t x, std::uint32_t y,
-                                              std::uint32_t a, std::uint32_t b) {
-  if (space.next > space.last) return false;
-  space.next = report_line::form_short<O, Op3>(space.next, at.head, low, steps, at.len, x, y, a, b,
-                                               target_end);
-  ++l2;
-  return true;
-}
-
-// The same as reports_in_general, the short way: the console takes lines
-// straight, the values x, y, a and b are below kShortValues, the numbers
-// those of at.head (the first at.head.low[low]) and the target short
-// (report_line::form_short). Most reports are made here; l is left to the
-// level called on its own, which sets it at the end, since nothing reads it
-// between reports where the console answers at once. Out of line: the tests
-// that match nothing stay short.
-template <char Op3>
-[[gnu::noinline]] void reports_the_short_way(std::uint32_t x, std::uint32_t y, std::uint32_t a,
-                                             std::uint32_t b, std::uint32_t low, unsigned tests,
-                                             const ShortWay& at) {
-  // Level 3 found the line space there, and a console keeps it until its
-  // next write, which no report here makes.
-  LineSpace& space = *console().line_space();
-  // Where the buffer fills, the general way goes on from that test: it
-  // writes the buffer out.
-  const auto general = [&](unsigned from) {
-    reports_in_general<Op3>(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                            static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), at.len,
-                            static_cast<std::int32_t>(at.head.thousand + low), tests & from);
-  };
-  if ((tests & 1u) && !short_line<0, Op3>(space, at, low, x, y, a, b)) return general(7u);
-  if ((tests & 2u) && !short_line<1, Op3>(space, at, low + 1, x, y, a, b)) return general(6u);
-  if ((tests & 4u) && !short_line<2, Op3>(space, at, low + 2, x, y, a, b)) return general(4u);
-}
-
-// Level 3: the tests of level 2 made here, each value compared once. Where
-// the console takes lines straight and the three values and the numbers are
-// short, so are the operands of every step below but the new value, which
-// is asked about where it matters.
-[[gnu::noinline]] void level3(const std::int32_t (&v)[3], std::size_t len, std::int32_t first) {
-  using report_line::kShortValues;
-  constexpr std::uint32_t count = calculations_below(3);
-  static constexpr report_line::NumberHead kNone = {};
-  const std::int32_t t = usayi;
-  const auto ufirst = static_cast<std::uint32_t>(first);
-  const report_line::NumberHead* head = &kNone;
-  if (console().line_space() != nullptr && target_end.size != 0 &&
-      static_cast<std::uint32_t>(v[0]) < kShortValues &&
-      static_cast<std::uint32_t>(v[1]) < kShortValues &&
-      static_cast<std::uint32_t>(v[2]) < kShortValues) {
-    if (number_head_now.size == 0 || ufirst - number_head_now.thousand > 1000 - count)
-      number_head_now = report_line::number_head(ufirst, count);
-    head = &number_head_now;
-  }
-  const ShortWay at = {*head, len};
-  const std::uint32_t low = ufirst - head->thousand;
-  each_choice(v, [len, first, t, low, &at](const std::int32_t(&w)[2], std::int32_t x,
-                                           std::int32_t y, auto k) {
-    const unsigned tests = (sum32(w[0], w[1]) == t ? 1u : 0u) |
-                           (absdiff32(w[0], w[1]) == t ? 2u : 0u) |
-                           (prod32(w[0], w[1]) == t ? 4u : 0u);
-    if (tests == 0) return;
-    if (at.head.size != 0 && static_cast<std::uint32_t>(w[0]) < kShortValues) {
-      reports_the_short_way<kOpChar[k % 3]>(
-          static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-          static_cast<std::uint32_t>(w[0]), static_cast<std::uint32_t>(w[1]), low + 3 * k, tests,
-          at);
-    } else {
-      reports_in_general<kOpChar[k % 3]>(x, y, w[0], w[1], len, first_below<3>(first, k), tests);
-    }
-  });
+// Level 3: the tests of level 2 made here, each value compared once.
+[[gnu::noinline]] void level3(Descent& d, const std::int32_t (&v)[3], std::size_t len,
+                              std::int32_t first) {
+  const std::int32_t t = d.run.usayi;
+  each_choice(
+      v, [&d, len, first, t](const std::int32_t(&w)[2], std::int32_t x, std::int32_t y, auto k) {
+        const unsigned tests = (sum32(w[0], w[1]) == t ? 1u : 0u) |
+                               (absdiff32(w[0], w[1]) == t ? 2u : 0u) |
+                               (prod32(w[0], w[1]) == t ? 4u : 0u);
+        if (tests != 0)
+          reports_below<kOpChar[k % 3]>(d, x, y, w[0], w[1], len, first_below<3>(first, k), tests);
+      });
 }
 
 // hits: bit k set where choice k may reach the target; the others are
 // passed over.
-[[gnu::noinline]] void level4(const std::int32_t (&v)[4], std::size_t len, std::uint32_t hits,
-                              std::int32_t first) {
+[[gnu::noinline]] void level4(Descent& d, const std::int32_t (&v)[4], std::size_t len,
+                              std::uint32_t hits, std::int32_t first) {
   each_choice(
-      v, [len, hits, first](const std::int32_t(&w)[3], std::int32_t x, std::int32_t y, auto k) {
-        if (hits & (1u << k)) level3(w, step_after(len, x, y, k), first_below<4>(first, k));
+      v, [&d, len, hits, first](const std::int32_t(&w)[3], std::int32_t x, std::int32_t y, auto k) {
+        if (hits & (1u << k)) level3(d, w, step_after(d, len, x, y, k), first_below<4>(first, k));
       });
 }
 
 constexpr int kListsBelowFive = 3 * static_cast<int>(pair_count(5));
-constexpr int kListsBelowSix = 3 * static_cast<int>(pair_count(6)) * kListsBelowFive;
-static_assert(kListsBelowSix <= kListsOfFour);
+// Level 6 filters the lists of four below 15 of its choices (five pairs) at
+// a time: three batches of 450 lists, in a frame a third of the size one
+// batch of all 1,350 would take, so that the search runs in a small stack.
+constexpr int kChoicesPerBatch = 15;
+constexpr int kListsPerBatch = kChoicesPerBatch * kListsBelowFive;
+static_assert(kListsPerBatch <= kListsOfFour &&
+              3 * static_cast<int>(pair_count(6)) % kChoicesPerBatch == 0);
 
 // The three lists of four of pair P of a list of five, in lanes first + 3P
 // to first + 3P + 2: everything else about them is fixed when this is
@@ -238,89 +168,103 @@ void fill_last_vector(ListsOfFour& lists, int count) {
 }
 
 // Level 5 with the filter's hits of its 30 lists of four.
-void level5(const std::int32_t (&v)[5], std::size_t len, const std::uint32_t* hits,
+void level5(Descent& d, const std::int32_t (&v)[5], std::size_t len, const std::uint32_t* hits,
             std::int32_t first) {
   std::uint32_t any = 0;
   for (int m = 0; m < kListsBelowFive; ++m) any |= hits[m];
   if (any == 0) return;
   each_choice(
-      v, [len, hits, first](const std::int32_t(&w)[4], std::int32_t x, std::int32_t y, auto k) {
+      v, [&d, len, hits, first](const std::int32_t(&w)[4], std::int32_t x, std::int32_t y, auto k) {
         if (const std::uint32_t h = hits[k]; h != 0)
-          level4(w, step_after(len, x, y, k), h, first_below<5>(first, k));
+          level4(d, w, step_after(d, len, x, y, k), h, first_below<5>(first, k));
       });
 }
 
-// All 1,350 lists of four below the six values are filtered at once, one per
-// lane of the filter, before the descent; where no calculation can end as
-// high as the target, nothing is.
-void level6(const std::int32_t (&v)[6], std::int32_t first) {
-  const std::int32_t t = usayi;
-  if (!may_reach(v, t)) return;
+// Choices 15G to 15G + 14 of level 6: their lists of four filtered at once,
+// one per lane of the filter, then the descent below each.
+template <int G>
+[[gnu::noinline]] void level6_batch(Descent& d, const std::int32_t (&v)[6], std::int32_t first) {
   ListsOfFour lists;
   each_choice(v, [&lists](const std::int32_t(&w)[5], std::int32_t, std::int32_t, auto k) {
-    lists_below(w, lists, k * kListsBelowFive);
+    if constexpr (k / kChoicesPerBatch == G)
+      lists_below(w, lists, (k % kChoicesPerBatch) * kListsBelowFive);
   });
-  fill_last_vector(lists, kListsBelowSix);
+  fill_last_vector(lists, kListsPerBatch);
   std::uint32_t hits[kListsOfFour];
-  level3_hits(lists, kListsBelowSix, t, hits);
-  each_choice(v, [&hits, first](const std::int32_t(&w)[5], std::int32_t x, std::int32_t y, auto k) {
-    level5(w, step_after(0, x, y, k), hits + k * kListsBelowFive, first_below<6>(first, k));
-  });
+  level3_hits(lists, kListsPerBatch, d.run.usayi, hits);
+  each_choice(
+      v, [&d, &hits, first](const std::int32_t(&w)[5], std::int32_t x, std::int32_t y, auto k) {
+        if constexpr (k / kChoicesPerBatch == G)
+          level5(d, w, step_after(d, 0, x, y, k), hits + (k % kChoicesPerBatch) * kListsBelowFive,
+                 first_below<6>(first, k));
+      });
 }
 
-// Every level called on its own numbers its calculations from l on and
-// leaves l after the last of them.
+template <int... G>
+void level6_batches(Descent& d, const std::int32_t (&v)[6], std::int32_t first,
+                    std::integer_sequence<int, G...>) {
+  (level6_batch<G>(d, v, first), ...);
+}
+
+// Where no calculation can end as high as the target, nothing is filtered.
+void level6(Descent& d, const std::int32_t (&v)[6], std::int32_t first) {
+  if (!may_reach(v, d.run.usayi)) return;
+  level6_batches(d, v, first,
+                 std::make_integer_sequence<int, 3 * pair_count(6) / kChoicesPerBatch>{});
+}
+
+// Every level called on its own numbers its calculations from run.l on and
+// leaves run.l after the last of them.
 template <int N>
-void after_level(std::int32_t first) {
-  l = sum32(first, calculations_below(N));
+void after_level(SearchContext& run, std::int32_t first) {
+  run.l = sum32(first, calculations_below(N));
 }
-
-// What every level called on its own sets first.
-void begin() { target_end = report_line::target_end(usayi); }
 
 }  // namespace
 
-void f2(std::int32_t a, std::int32_t b) {
-  begin();
-  const std::int32_t first = l;
-  level2(a, b, 0, first, usayi);
-  after_level<2>(first);
+void f2(SearchContext& run, std::int32_t a, std::int32_t b) {
+  Descent down{run, {}};
+  const std::int32_t first = run.l;
+  level2(down, a, b, 0, first);
+  after_level<2>(run, first);
 }
 
-void f3(std::int32_t a, std::int32_t b, std::int32_t c) {
-  begin();
-  const std::int32_t first = l;
-  level3({a, b, c}, 0, first);
-  after_level<3>(first);
+void f3(SearchContext& run, std::int32_t a, std::int32_t b, std::int32_t c) {
+  Descent down{run, {}};
+  const std::int32_t first = run.l;
+  level3(down, {a, b, c}, 0, first);
+  after_level<3>(run, first);
 }
 
-void f4(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
-  begin();
-  const std::int32_t first = l;
+void f4(SearchContext& run, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+  Descent down{run, {}};
+  const std::int32_t first = run.l;
   const std::int32_t v[4] = {a, b, c, d};
-  if (const std::uint32_t hits = level3_hits(v, usayi); hits != 0) level4(v, 0, hits, first);
-  after_level<4>(first);
+  if (const std::uint32_t hits = level3_hits(v, run.usayi); hits != 0)
+    level4(down, v, 0, hits, first);
+  after_level<4>(run, first);
 }
 
-void f5(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e) {
-  begin();
-  const std::int32_t first = l;
+void f5(SearchContext& run, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+        std::int32_t e) {
+  Descent down{run, {}};
+  const std::int32_t first = run.l;
   const std::int32_t v[5] = {a, b, c, d, e};
   ListsOfFour lists;
   lists_below(v, lists, 0);
   fill_last_vector(lists, kListsBelowFive);
   std::uint32_t hits[kListsOfFour];
-  level3_hits(lists, kListsBelowFive, usayi, hits);
-  level5(v, 0, hits, first);
-  after_level<5>(first);
+  level3_hits(lists, kListsBelowFive, run.usayi, hits);
+  level5(down, v, 0, hits, first);
+  after_level<5>(run, first);
 }
 
-void f6(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e,
-        std::int32_t f) {
-  begin();
-  const std::int32_t first = l;
-  level6({a, b, c, d, e, f}, first);
-  after_level<6>(first);
+void f6(SearchContext& run, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+        std::int32_t e, std::int32_t f) {
+  Descent down{run, {}};
+  const std::int32_t first = run.l;
+  level6(down, {a, b, c, d, e, f}, first);
+  after_level<6>(run, first);
 }
 
 }  // namespace velundra

@@ -3,19 +3,12 @@
 // fills it for a real run; tests fill it with a double.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-namespace velundra {
+#include "solution_text/report_line.h"
 
-// Room for whole lines straight at the end of a console's output buffer: a
-// line of up to Console::kLineRoom bytes may be formed at `next`, and `next`
-// moved past it, while next <= last.
-struct LineSpace {
-  char* next;
-  const char* last;
-};
+namespace velundra {
 
 // What one read of a number found.
 enum class ReadResult {
@@ -35,29 +28,9 @@ class Console {
   // Writes UTF-8 text at the cursor; '\n' goes to column 1 of the next row.
   virtual void write(std::string_view text) = 0;
 
-  // A whole line of ASCII, its line break last, formed in place: line_room
-  // gives room for up to n <= kLineRoom bytes, then put_line takes how many
-  // of them were written (at most n), as write() of those bytes would. By
-  // default the room is a buffer of the console's own; a console whose
-  // output buffer can take the line gives room there, so that the line is
-  // formed where it goes out.
-  static constexpr std::size_t kLineRoom = 160;
-  virtual char* line_room(std::size_t n) {
-    (void)n;
-    return line_;
-  }
-  virtual void put_line(std::size_t n) {
-    write(std::string_view(line_, n < kLineRoom ? n : kLineRoom));
-  }
-
-  // Where report lines may skip line_room() and put_line() and go straight
-  // into the output buffer: only where the console answers at once and
-  // nothing else must see the lines. Null otherwise (by default, and while
-  // the console cannot take them so); line_room() stays the way that always
-  // works, and writes the buffer out where it is full. Once offered, the
-  // space stays offered until the console's next write(), so that a search
-  // may ask once for a run of lines.
-  LineSpace* line_space() const { return line_space_; }
+  // A report's line: a console forms it (form_report_line) where it goes
+  // out. By default, in a buffer of its own, then written as by write().
+  virtual void put(const ReportLine& line);
 
   // The next signed decimal number on standard input, as scanf("%ld") reads it.
   virtual ReadResult read_number(std::int32_t& value) = 0;
@@ -89,10 +62,6 @@ class Console {
 
  protected:
   bool answers_at_once_ = false;  // set once by the console, before the search
-  LineSpace* line_space_ = nullptr;
-
- private:
-  char line_[kLineRoom] = {};
 };
 
 // The console that the program's routines use; set once at start-up.

@@ -69,12 +69,12 @@ inline constexpr auto kPaddedDecimalChunks = [] {
 // them may be overwritten: numbers below a million, those of a calculation,
 // are written in chunks of four characters straight from the tables.
 [[gnu::always_inline]] inline char* put_decimal(char* p, std::uint32_t v) {
-  if (v < 1000) {
+  if (v < 1000) [[likely]] {
     const DecimalChunk& c = kDecimalChunks[v];
     std::memcpy(p, c.text, 4);
     return p + c.text[3];
   }
-  if (v < 1000000) {
+  if (v < 1000000) [[likely]] {
     const std::uint32_t high = v / 1000;
     const DecimalChunk& c = kDecimalChunks[high];
     std::memcpy(p, c.text, 4);

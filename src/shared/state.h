@@ -1,27 +1,22 @@
-// The handful of variables that the whole run shares: the puzzle, the
-// combination counter, the report count and the operation text.
+// What one run's search shares with the entry before it and the total after
+// it: the puzzle, the combination counter and the report count. The program
+// keeps one for its run and passes it down.
 #pragma once
 
 #include <cstdint>
 
 namespace velundra {
 
-inline constexpr int kIslemstrSize = 100;  // 99 characters and the terminator
-
-extern std::int32_t usayi;    // the target
-extern std::int32_t sayi[6];  // the six numbers, large number first after entry
-// The combination number of the calculation being reported; after a search,
-// the number after its last (656,101 after f6 from 1).
-extern std::int32_t l;
-// Number of reports. Kept in 32 bits: a 16-bit count wraps to negative totals
-// after 32,767 reports, and one puzzle alone makes 110,010.
-extern std::int32_t l2;
-// The decoder's operation text: struret6 ... struret2 append to it and
-// reset_state() empties it. The report never reads it: it forms its line
-// from the search's own step texts.
-extern char islemstr[kIslemstrSize];
-
-// Back to the start-of-run values: all zero, the text empty.
-void reset_state();
+struct SearchContext {
+  std::int32_t usayi = 0;                     // the target
+  std::int32_t sayi[6] = {0, 0, 0, 0, 0, 0};  // the six numbers, large number first after entry
+  // The combination counter: at a test, and at its report, that
+  // calculation's combination number; after a search, the number after its
+  // last (656,101 after f6 from 1).
+  std::int32_t l = 0;
+  // Number of reports. Kept in 32 bits: a 16-bit count wraps to negative
+  // totals after 32,767 reports, and one puzzle alone makes 110,010.
+  std::int32_t l2 = 0;
+};
 
 }  // namespace velundra

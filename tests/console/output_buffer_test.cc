@@ -56,19 +56,16 @@ TEST(OutputBuffer, WholePiecesWhereTheSinkWantsThem) {
   EXPECT_EQ(sink.writes, expected);
 }
 
-// Lines formed straight at the end of what is queued (the line space a
-// console hands the search) are queued in order with what is appended, and
-// the space says a line fits only where a whole one does.
-TEST(OutputBuffer, LinesFormedInItsLineSpaceAreQueuedInOrder) {
+// Lines formed in place at the end of what is queued (room, then commit) are
+// queued in order with what is appended, and room() writes the buffer out
+// first only where the room asked for is not left.
+TEST(OutputBuffer, LinesFormedInPlaceAreQueuedInOrder) {
   StringSink sink;
   OutputBuffer out(sink);
   out.append("head\n");
-  LineSpace& space = out.line_space();
-  for (const char* line : {"one\n", "two\n"}) {
-    ASSERT_LE(space.next, space.last);
-    const std::string text = line;
-    text.copy(space.next, text.size());
-    space.next += text.size();
+  for (const std::string line : {"one\n", "two\n"}) {
+    line.copy(out.room(line.size() + 10), line.size());
+    out.commit(line.size());
   }
   EXPECT_FALSE(out.empty());
   out.append("tail\n");
@@ -76,15 +73,15 @@ TEST(OutputBuffer, LinesFormedInItsLineSpaceAreQueuedInOrder) {
   EXPECT_EQ(sink.writes, std::vector<std::string>{"head\none\ntwo\ntail\n"});
   EXPECT_TRUE(out.empty());
 
-  // Filled up to the last place a line may start: one line more would not fit.
-  out.append(std::string(kFull - Console::kLineRoom, 'a'));
-  EXPECT_EQ(space.next, space.last);
+  // Room for 160 bytes: left after all but 160, not after one byte more.
+  constexpr std::size_t kLine = 160;
+  out.append(std::string(kFull - kLine, 'a'));
+  char* const at = out.room(kLine);
+  EXPECT_TRUE(sink.writes.size() == 1u);
   out.append("b");
-  EXPECT_GT(space.next, space.last);
-  // room() for a line writes the buffer out first: the space is open again.
-  EXPECT_EQ(out.room(Console::kLineRoom), space.next);
+  EXPECT_NE(out.room(kLine), at + 1);  // written out first
   EXPECT_EQ(sink.writes.size(), 2u);
-  EXPECT_LE(space.next, space.last);
+  EXPECT_EQ(sink.writes[1], std::string(kFull - kLine, 'a') + "b");
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(CommandLineAction, EachParseStartsAfresh) {
     EXPECT_EQ(again.options.number_count, first[i].options.number_count) << i;
   }
   EXPECT_FALSE(parse({}).options.quiet) << "no quiet left over from an earlier parse";
-  EXPECT_EQ(parse({"-x"}).error, error_line("unknown option '-x'"))
+  EXPECT_EQ(parse({"-x"}).error, error_line("invalid option -- 'x'"))
       << "after a parse that stopped inside a bundle";
 }
 
@@ -136,9 +136,10 @@ TEST(CommandLineError, OneLineNamingTheProblem) {
   const std::string long_link(60000, '9');
   const ErrorCase cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
-      {{"-x"}, "unknown option '-x'"},
-      {{"-qx"}, "unknown option '-x'"},
-      {{"-q5"}, "unknown option '-5'"},
+      {{"-x"}, "invalid option -- 'x'"},
+      {{"-qx"}, "invalid option -- 'x'"},
+      {{"-q5"}, "invalid option -- '5'"},
+      {{"-q-"}, "invalid option -- '-'"},
       {{"--quiet=yes"}, "unknown option '--quiet=yes'"},
       {{"--help=yes"}, "unknown option '--help=yes'"},
       {{"--vers=1"}, "unknown option '--vers=1'"},
@@ -146,7 +147,7 @@ TEST(CommandLineError, OneLineNamingTheProblem) {
       {{"---help"}, "unknown option '---help'"},
       {{"/?"}, "'/?' is not a number"},
       {{"-"}, "unknown option '-'"},
-      {{"-5"}, "unknown option '-5'"},
+      {{"-5"}, "invalid option -- '5'"},
       {{"--", "-5"}, "the target must be 0 or from 100 to 999, not '-5'"},
       {{"abc"}, "'abc' is not a number"},
       {{""}, "'' is not a number"},
@@ -177,7 +178,7 @@ TEST(CommandLineError, OneLineNamingTheProblem) {
       // What a value holds never acts on the terminal: quoted as GNU tools do.
       {{"\x1b]0;x\a\x1b[2J"}, "'\\033]0;x\\a\\033[2J' is not a number"},
       {{"--\x1b[2J"}, "unknown option '--\\033[2J'"},
-      {{"-\x1b"}, "unknown option '-\\033'"},
+      {{"-\x1b"}, "invalid option -- '\\033'"},
       {{"--", "5\n0"}, "'5\\n0' is not a number"},
       {{long_link.c_str()},
        "the target must be 0 or from 100 to 999, not '" + std::string(kQuotedBound, '9') + "...'"},

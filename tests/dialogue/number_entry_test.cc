@@ -26,7 +26,9 @@ using testing::kClosing;
 using testing::ScriptScope;
 using Six = std::array<std::int32_t, 6>;
 
-Six six() { return {sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]}; }
+Six six(const SearchContext& run) {
+  return {run.sayi[0], run.sayi[1], run.sayi[2], run.sayi[3], run.sayi[4], run.sayi[5]};
+}
 
 // Every case starts from seed 1: the draws are then 346, 130, 10982, 1090,
 // 11656, 7117, 17595 scaled to their ranges.
@@ -37,13 +39,14 @@ class EntryTest : public ::testing::Test {
     for (const auto& n : list) scope->numbers.push_back(n);
   }
   ScriptScope scope;
+  SearchContext run;
 };
 
 TEST_F(EntryTest, TypedPuzzleIsExchangedAndShownRowByRow) {
   numbers({523, 3, 7, 1, 9, 2, 75});
-  SayilariGir();
-  EXPECT_EQ(usayi, 523);
-  EXPECT_EQ(six(), (Six{75, 7, 1, 9, 2, 3}));
+  SayilariGir(run);
+  EXPECT_EQ(run.usayi, 523);
+  EXPECT_EQ(six(run), (Six{75, 7, 1, 9, 2, 3}));
   EXPECT_EQ(scope->out, testing::typed_entry());
   EXPECT_EQ(scope->clicks, 0);
 }
@@ -66,11 +69,11 @@ std::vector<std::optional<std::int32_t>> script_with(std::vector<Entry> changes)
   return out;
 }
 
-std::int32_t value_at(int position) {
-  if (position == 0) return usayi;
-  if (position == 1) return sayi[5];  // exchanged
-  if (position == 6) return sayi[0];
-  return sayi[position - 1];
+std::int32_t value_at(const SearchContext& run, int position) {
+  if (position == 0) return run.usayi;
+  if (position == 1) return run.sayi[5];  // exchanged
+  if (position == 6) return run.sayi[0];
+  return run.sayi[position - 1];
 }
 
 std::string ask_at(int position) {
@@ -85,12 +88,13 @@ TEST_F(EntryTest, BoundsAreAccepted) {
   for (const Entry& c : cases) {
     SCOPED_TRACE(::testing::Message() << "position " << c.position << " value " << c.value);
     ScriptScope local;
+    run = {};
     seed_generator(1);
     for (const auto& n : script_with({})) local->numbers.push_back(n);
     // Put the case's value in place of its position's fallback.
     local->numbers[static_cast<std::size_t>(c.position)] = c.value;
-    SayilariGir();
-    EXPECT_EQ(value_at(c.position), c.value);
+    SayilariGir(run);
+    EXPECT_EQ(value_at(run, c.position), c.value);
     EXPECT_EQ(local->out, testing::typed_entry());  // each prompt once, nothing drawn
   }
 }
@@ -101,9 +105,10 @@ TEST_F(EntryTest, OutOfRangeIsAskedAgainOnTheSameRow) {
   for (const Entry& c : cases) {
     SCOPED_TRACE(::testing::Message() << "position " << c.position << " value " << c.value);
     ScriptScope local;
+    run = {};
     seed_generator(1);
     for (const auto& n : script_with({c})) local->numbers.push_back(n);
-    SayilariGir();
+    SayilariGir(run);
     const std::string twice = ask_at(c.position) + ask_at(c.position);
     EXPECT_NE(local->out.find(twice), std::string::npos) << local->out;
     EXPECT_EQ(local->clicks, 0);
@@ -114,7 +119,7 @@ TEST_F(EntryTest, OutOfRangeIsAskedAgainOnTheSameRow) {
 
 TEST_F(EntryTest, ZerosAreDrawnAndShownInPlace) {
   numbers({0, 0, 0, 0, 0, 0, 0});
-  SayilariGir();
+  SayilariGir(run);
   // Target 346*900/32768 + 100; digits from 130, 10982, 1090, 11656, 7117;
   // the click, then the sixth from 17595.
   const std::string expected = ask_target() + drawn_target(109) +  //
@@ -125,32 +130,32 @@ TEST_F(EntryTest, ZerosAreDrawnAndShownInPlace) {
                                ask_digit(5) + drawn_digit(5, 2) +  //
                                ask_sixth() + "<tik>" + drawn_sixth(50) + kClosing;
   EXPECT_EQ(scope->out, expected);
-  EXPECT_EQ(usayi, 109);
-  EXPECT_EQ(six(), (Six{50, 4, 1, 4, 2, 1}));
+  EXPECT_EQ(run.usayi, 109);
+  EXPECT_EQ(six(run), (Six{50, 4, 1, 4, 2, 1}));
   EXPECT_EQ(scope->clicks, 1);
 }
 
 TEST_F(EntryTest, ZeroAfterAnOutOfRangeEntryIsDrawn) {
   numbers({5, 0, 3, 7, 1, 9, 2, 75});
-  SayilariGir();
-  EXPECT_EQ(usayi, 109);
+  SayilariGir(run);
+  EXPECT_EQ(run.usayi, 109);
   EXPECT_EQ(scope->out.substr(0, (ask_target() + ask_target() + drawn_target(109)).size()),
             ask_target() + ask_target() + drawn_target(109));
 }
 
 TEST_F(EntryTest, SeveralNumbersOnOneLineAnswerTheFollowingPrompts) {
   scope->type("523 3 7\n1 9 2 75\n");
-  SayilariGir();
-  EXPECT_EQ(usayi, 523);
-  EXPECT_EQ(six(), (Six{75, 7, 1, 9, 2, 3}));
+  SayilariGir(run);
+  EXPECT_EQ(run.usayi, 523);
+  EXPECT_EQ(six(run), (Six{75, 7, 1, 9, 2, 3}));
   EXPECT_EQ(scope->out, testing::typed_entry());
 }
 
 TEST_F(EntryTest, PlusSignEmptyLinesAndNegatives) {
   scope->type("\n\n+523\n-3\n+3 7 1 9 2 75\n");
-  SayilariGir();
-  EXPECT_EQ(usayi, 523);
-  EXPECT_EQ(six(), (Six{75, 7, 1, 9, 2, 3}));
+  SayilariGir(run);
+  EXPECT_EQ(run.usayi, 523);
+  EXPECT_EQ(six(run), (Six{75, 7, 1, 9, 2, 3}));
   const std::string expected = ask_target() + ask_digit(1) + ask_digit(1) + ask_digit(2) +
                                ask_digit(3) + ask_digit(4) + ask_digit(5) + ask_sixth() + kClosing;
   EXPECT_EQ(scope->out, expected);
@@ -158,17 +163,17 @@ TEST_F(EntryTest, PlusSignEmptyLinesAndNegatives) {
 
 TEST_F(EntryTest, GarbageAtAFirstPromptDrawsTheNumber) {
   scope->type("abc 5 6\n3 7 1 9 2 75\n");
-  SayilariGir();
-  EXPECT_EQ(usayi, 109);  // the 5 and 6 went with the rest of the garbage line
-  EXPECT_EQ(six(), (Six{75, 7, 1, 9, 2, 3}));
+  SayilariGir(run);
+  EXPECT_EQ(run.usayi, 109);  // the 5 and 6 went with the rest of the garbage line
+  EXPECT_EQ(six(run), (Six{75, 7, 1, 9, 2, 3}));
   EXPECT_EQ(scope->out.substr(0, (ask_target() + drawn_target(109) + ask_digit(1)).size()),
             ask_target() + drawn_target(109) + ask_digit(1));
 }
 
 TEST_F(EntryTest, GarbageAfterAnOutOfRangeEntryAsksAgain) {
   scope->type("1000\nxyz 5\n523\n3 7 1 9 2 75\n");
-  SayilariGir();
-  EXPECT_EQ(usayi, 523);
+  SayilariGir(run);
+  EXPECT_EQ(run.usayi, 523);
   const std::string expected = ask_target() + ask_target() + ask_target() + ask_digit(1);
   EXPECT_EQ(scope->out.substr(0, expected.size()), expected);
   EXPECT_EQ(scope->clicks, 0);
@@ -176,10 +181,10 @@ TEST_F(EntryTest, GarbageAfterAnOutOfRangeEntryAsksAgain) {
 
 TEST_F(EntryTest, EndOfInputDrawsWhatIsLeft) {
   numbers({523, 3});  // and then the input ends
-  SayilariGir();
-  EXPECT_EQ(usayi, 523);
+  SayilariGir(run);
+  EXPECT_EQ(run.usayi, 523);
   // Digits 2 to 5 from 346, 130, 10982, 1090; the sixth from 11656.
-  EXPECT_EQ(six(), (Six{50, 1, 1, 4, 1, 3}));
+  EXPECT_EQ(six(run), (Six{50, 1, 1, 4, 1, 3}));
   EXPECT_EQ(scope->clicks, 1);
   EXPECT_EQ(scope->reads, 2 + 5);
 }
@@ -209,11 +214,12 @@ TEST_F(EntryTest, EndOfInputWithAnOutOfRangeEntryPendingDrawsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     ScriptScope local;
+    run = {};
     seed_generator(1);
     local->type(c.input);
-    SayilariGir();
-    EXPECT_EQ(usayi, c.target);
-    EXPECT_EQ(six(), c.six);
+    SayilariGir(run);
+    EXPECT_EQ(run.usayi, c.target);
+    EXPECT_EQ(six(run), c.six);
     EXPECT_EQ(local->out.substr(0, c.start.size()), c.start);
     EXPECT_LT(local->reads, 12);  // no prompt repeats without end
   }

@@ -28,8 +28,9 @@ int count(const std::string& s, const std::string& what) {
 
 TEST(Program, BannerEntrySearchAndTotal) {
   ScriptScope scope;
+  SearchContext run;
   scope->type("523\n3 7 2 9 4\n75\n");
-  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(run_program(run), 0);
   const std::string& out = scope->out;
   const std::string head = kBanner + testing::typed_entry() + "<entry over>" +
                            "komb.:988, (+)islem: 75+7=82 82*2=164 164+9=173 173*3=519 519+4=523 \n";
@@ -39,15 +40,16 @@ TEST(Program, BannerEntrySearchAndTotal) {
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
   EXPECT_EQ(count(out, "komb.:"), 188);
   EXPECT_EQ(scope->key_waits, 188);
-  EXPECT_EQ(l, 656101);
-  EXPECT_EQ(l2, 188);
+  EXPECT_EQ(run.l, 656101);
+  EXPECT_EQ(run.l2, 188);
 }
 
 TEST(Program, NoSolutionEndsWithTotalZero) {
   ScriptScope scope;
+  SearchContext run;
   // Five ones and 25 reach at most 125.
   scope->type("999 1 1 1 1 1 25");
-  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(run_program(run), 0);
   EXPECT_EQ(scope->out,
             kBanner + testing::typed_entry() + "<entry over>" + "Toplam 0 tane bulundu.\n");
   EXPECT_EQ(scope->key_waits, 0);
@@ -56,19 +58,21 @@ TEST(Program, NoSolutionEndsWithTotalZero) {
 TEST(Program, SeedsFromTheClockBeforeDrawing) {
   for (const unsigned seconds : {1u, 0x50001u}) {  // the same low 16 bits
     ScriptScope scope;
+    SearchContext run;
     scope->seconds = seconds;
     scope->type("0 3 7 1 9 2 75");
-    EXPECT_EQ(run_program(), 0);
-    EXPECT_EQ(usayi, 109);  // 346 * 900 / 32768 + 100 for seed 1
+    EXPECT_EQ(run_program(run), 0);
+    EXPECT_EQ(run.usayi, 109);  // 346 * 900 / 32768 + 100 for seed 1
   }
 }
 
 TEST(Program, EscAtTheThirdReportEndsWithItsOwnTotal) {
   ScriptScope scope;
+  SearchContext run;
   scope->type("523 3 7 2 9 4 75");
   scope->keys = {' ', 0, 27};  // the 0 a cursor key gives first also goes on
   try {
-    run_program();
+    run_program(run);
     FAIL() << "ESC did not end the program";
   } catch (const ExitCalled& e) {
     EXPECT_EQ(e.status, 0);

@@ -7,6 +7,8 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -69,12 +71,13 @@ TEST(CommandLineWithoutTerminal, OutputErrorAndStatusOfEachCommandLine) {
       {{"--vers"}, "", Out::kVersion, "", 0},
       {{"--qui", "523", "3", "7", "2", "9", "4", "75"}, "", Out::kRun, "", 0},
       {{"--bogus"}, seven.c_str(), Out::kNothing, usage_error("unknown option '--bogus'"), 2},
-      {{"-qx"}, "", Out::kNothing, usage_error("unknown option '-x'"), 2},
+      {{"-qx"}, "", Out::kNothing, usage_error("invalid option -- 'x'"), 2},
       {{"--help=yes"}, "", Out::kNothing, usage_error("unknown option '--help=yes'"), 2},
       {{"/?"}, "", Out::kNothing, usage_error("'/?' is not a number"), 2},
-      {{"-x"}, "", Out::kNothing, usage_error("unknown option '-x'"), 2},
+      {{"-x"}, "", Out::kNothing, usage_error("invalid option -- 'x'"), 2},
+      {{"-q-"}, "", Out::kNothing, usage_error("invalid option -- '-'"), 2},
       {{"--bogus", "--help"}, "", Out::kNothing, usage_error("unknown option '--bogus'"), 2},
-      {{"-5"}, "", Out::kNothing, usage_error("unknown option '-5'"), 2},
+      {{"-5"}, "", Out::kNothing, usage_error("invalid option -- '5'"), 2},
       {{"--", "-5"},
        "",
        Out::kNothing,
@@ -192,15 +195,29 @@ TEST(CommandLineWithoutTerminal, ZeroAsAnArgumentStillDraws) {
   EXPECT_EQ(reports_in(lines), report_lines(puzzle));
 }
 
+// --help and --version into an output they cannot write fail as a run that
+// cannot write does: status 1, and the system's reason.
 TEST(CommandLineWithoutTerminal, HelpThatCannotBeWrittenFails) {
-  PipeRun run;
-  run.arguments = {"--help"};
-  run.stdout_kind = Stream::kDevFull;
-  const PipeResult result = run_without_terminal(run);
-  ASSERT_TRUE(result.status);
-  EXPECT_TRUE(result.status->exited) << result.status->describe();
-  EXPECT_EQ(result.status->code, 1);
-  EXPECT_EQ(result.err, "velundra: cannot write standard output\n");
+  const struct {
+    const char* argument;
+    Stream out;
+    int error;
+  } cases[] = {{"--help", Stream::kDevFull, ENOSPC},
+               {"--version", Stream::kDevFull, ENOSPC},
+               {"--help", Stream::kClosed, EBADF},
+               {"--version", Stream::kClosed, EBADF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.argument << ", " << std::strerror(c.error));
+    PipeRun run;
+    run.arguments = {c.argument};
+    run.stdout_kind = c.out;
+    const PipeResult result = run_without_terminal(run);
+    ASSERT_TRUE(result.status);
+    EXPECT_TRUE(result.status->exited) << result.status->describe();
+    EXPECT_EQ(result.status->code, 1);
+    EXPECT_EQ(result.err, std::string("velundra: cannot write standard output: ") +
+                              std::strerror(c.error) + "\n");
+  }
 }
 
 // A value is escaped for the charset the locale names, not for the UTF-8

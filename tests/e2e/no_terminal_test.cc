@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,6 +247,36 @@ TEST_P(FullDevice, NonZeroStatusAndOneLineOnStderr) {
 INSTANTIATE_TEST_SUITE_P(Inputs, FullDevice,
                          ::testing::Values("523 3 7 2 9 4 75\n", "997 1 1 1 1 1 25\n",
                                            "100 1 1 1 1 1 100\n"));
+
+// A file that fills up (a file size limit, as ulimit -f sets it, SIGXFSZ
+// ignored: the write fails with EFBIG, as ENOSPC on a full disk) ends on its
+// last whole line: what the file holds is the run's output up to a line
+// break, whatever the fill level, and the run fails saying why.
+TEST(OutputFailure, AFullFileEndsOnItsLastWholeLine) {
+  PipeRun whole;
+  whole.arguments = {"100", "1", "1", "1", "1", "1", "100"};
+  const PipeResult all = run_without_terminal(whole);
+  ASSERT_TRUE(all.status && all.status->success());
+  for (const std::size_t limit : {std::size_t{1}, std::size_t{100}, std::size_t{4097},
+                                  std::size_t{65536 + 77}, std::size_t{1000003}}) {
+    SCOPED_TRACE(::testing::Message() << "at most " << limit << " bytes");
+    PipeRun run = whole;
+    run.stdout_kind = Stream::kFile;
+    run.file_size_limit = limit;
+    run.ignored_signals = {SIGXFSZ};
+    const PipeResult result = run_without_terminal(run);
+    ASSERT_TRUE(result.status);
+    EXPECT_EQ(result.status->code, 1) << result.status->describe();
+    EXPECT_EQ(result.err, std::string("velundra: cannot write standard output: ") +
+                              std::strerror(EFBIG) + "\n");
+    ASSERT_LE(result.out.size(), limit);
+    EXPECT_TRUE(result.out.empty() || result.out.ends_with("\n"))
+        << result.out.substr(result.out.size() > 80 ? result.out.size() - 80 : 0);
+    EXPECT_EQ(all.out.substr(0, result.out.size()), result.out);
+    // No more than the last line is given up.
+    EXPECT_EQ(all.out.find('\n', result.out.size()) + 1 > limit, true);
+  }
+}
 
 }  // namespace
 }  // namespace velundra::e2e

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +97,7 @@ PipeResult run_without_terminal(const PipeRun& run) {
     }
     dup2(stdin_fd, STDIN_FILENO);
     dup2(stdout_fd, STDOUT_FILENO);
+    if (run.stdout_kind == Stream::kClosed) close(STDOUT_FILENO);
     if (run.stderr_kind == Stream::kDevFull) {
       dup2(open_device(Stream::kDevFull, O_WRONLY), STDERR_FILENO);
     } else if (run.stderr_kind == Stream::kClosed) {
@@ -107,6 +109,12 @@ PipeResult run_without_terminal(const PipeRun& run) {
       fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
       if (fd > STDERR_FILENO) close(fd);
+    if (run.file_size_limit > 0) {
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(run.file_size_limit);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
+    }
     exec_program(run.arguments, run.environment, run.ignored_signals);
   }
 

@@ -36,6 +36,9 @@ struct PipeRun {
   bool nonblocking_stdout = false;
   // Signals the program is started with ignored (trap '' SIG).
   std::vector<int> ignored_signals;
+  // The largest file the program may write, in bytes (ulimit -f); 0: no
+  // limit set.
+  std::size_t file_size_limit = 0;
 };
 
 struct PipeResult {

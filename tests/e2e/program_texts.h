@@ -9,21 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "support/program_texts.h"
+
 namespace velundra::e2e {
 
-inline constexpr const char* kBannerTitle = "Velundra programının işlem bölümü";
-inline constexpr const char* kBetaMarker = "  ! B E T A !";
-inline constexpr const char* kBannerFiveSteps =
-    "Yalnız   5  a ş a m a d a   ulaşılabilecekse sayıya ulaşıyor.";
-
-inline constexpr const char* kTargetPrompt =
-    "Ulasilmasi gereken 3 basamaklı sayı (rasgele için 0 girin):";
-inline constexpr const char* kSixthPrompt =
-    "6. sayıyı girin (25,40,50,60,75,90,100 gibi birşey) (rasgele için 0 girin):";
-inline constexpr const char* kDrawnTarget = "Ulaşılması gereken sayi ";
-inline constexpr const char* kDrawnSixth = "6. sayı:";
-inline constexpr const char* kClosingLine1 = "Programın insan mantığına daha yakın çalışması için";
-inline constexpr const char* kClosingLine2 = "1. ve 6. sayi yer değiştirildi. (Çıkmak için ESC)";
+using texts::kBannerFiveSteps;
+using texts::kBannerTitle;
+using texts::kBetaMarker;
+using texts::kClosingLine1;
+using texts::kClosingLine2;
+using texts::kDrawnSixth;
+using texts::kDrawnTarget;
+using texts::kSixthPrompt;
+using texts::kTargetPrompt;
 
 // The prompt of digit j, 1 to 5.
 std::string digit_prompt(int j);

@@ -89,6 +89,12 @@ void write_event(int fd, int kind, int value) {
     for (int fd = 3; fd < options.open_descriptors_below; ++fd)
       if (fd != null && dup2(null, fd) < 0) _exit(125);
   }
+  if (options.stack_limit_kib > 0) {
+    rlimit stack{};
+    getrlimit(RLIMIT_STACK, &stack);
+    stack.rlim_cur = static_cast<rlim_t>(options.stack_limit_kib) * 1024;
+    if (setrlimit(RLIMIT_STACK, &stack) != 0) _exit(124);
+  }
   exec_program(options.arguments, options.environment, options.ignored_signals);
 }
 

@@ -94,6 +94,8 @@ struct PtyOptions {
   // The terminal's size; 80 x 25 unless a test needs another.
   int columns = 80;
   int rows = 25;
+  // The program's stack limited to this many KiB (ulimit -s); 0 leaves it.
+  int stack_limit_kib = 0;
 };
 
 // Sends a signal to a process group at a steady pace from a process of its

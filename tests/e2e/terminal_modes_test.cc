@@ -162,6 +162,50 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{"Sigalrm", [](PtySession& s) { s.signal(SIGALRM); }, {SIGALRM}}),
     testing::ParamName());
 
+// A small stack, as `ulimit -s` leaves it: the typical puzzle given on the
+// command line runs to its total in 32 KiB; in 12 KiB the search runs out of
+// stack and the program ends by SIGSEGV, its crash handler on a stack of its
+// own putting the terminal's modes back first. (An emulator keeps the host's
+// stack; a sanitizer build reports the crash itself and exits.)
+bool stack_limits_apply() { return !program_is_emulated(); }
+
+#ifdef VELUNDRA_PROGRAM_SANITIZED
+constexpr bool kCrashIsTheSanitizers = true;
+#else
+constexpr bool kCrashIsTheSanitizers = false;
+#endif
+
+TEST(SmallStack, TypicalPuzzleRunsToItsTotal) {
+  if (!stack_limits_apply()) GTEST_SKIP() << "the stack limit is not the program's own here";
+  PtyOptions options;
+  options.stack_limit_kib = 32;
+  options.arguments = {"-q", "523", "3", "7", "2", "9", "4", "75"};
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_row_starting(report_row(0), "komb.:988,")) << session.dump();
+  session.type(std::string(kTypicalReports, ' '));
+  ASSERT_TRUE(session.wait_for([&] {
+    return session.transcript().find("Toplam 188 tane bulundu.") != std::string::npos;
+  })) << session.dump();
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << session.dump();
+  EXPECT_TRUE(Ending{}.check(*status)) << session.dump();
+  expect_modes_as_found(session);
+}
+
+TEST(SmallStack, OverflowLeavesTheModesAsFound) {
+  if (!stack_limits_apply()) GTEST_SKIP() << "the stack limit is not the program's own here";
+  PtyOptions options;
+  options.stack_limit_kib = 12;
+  options.arguments = {"-q", "523", "3", "7", "2", "9", "4", "75"};
+  PtySession session(options);
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status) << session.dump();
+  if (!kCrashIsTheSanitizers) {
+    EXPECT_TRUE(Ending{SIGSEGV}.check(*status)) << session.dump();
+  }
+  expect_modes_as_found(session);
+}
+
 struct Stop {
   const char* name;
   std::function<void(PtySession&)> act;

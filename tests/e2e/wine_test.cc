@@ -116,7 +116,8 @@ TEST(NoConsoleCommandLine, HelpVersionAndAClosedPipe) {
   // mingw-w64's getopt_long refuses what glibc's refuses, in the same words.
   const std::pair<const char*, const char*> refused[] = {
       {"--quiet=yes", "unknown option '--quiet=yes'"},
-      {"-qx", "unknown option '-x'"},
+      {"-qx", "invalid option -- 'x'"},
+      {"-q-", "invalid option -- '-'"},
       {"-", "unknown option '-'"},
       {"5000", "the target must be 0 or from 100 to 999, not '5000'"}};
   for (const auto& [argument, problem] : refused) {

@@ -78,7 +78,7 @@ TEST_P(BlockFilterForm, EveryLaneTakesItsOwnList) {
   // Whole blocks of different lists, as many as the search hands over, so
   // that a lane reading another lane's values, or a result landing in the
   // wrong list, shows.
-  constexpr int kCount = 1350;
+  constexpr int kCount = 450;
   auto lists = std::make_unique<ListsOfFour>();
   std::int32_t target = 0;
   int filled = 0;

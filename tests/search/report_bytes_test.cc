@@ -1,6 +1,6 @@
-// The bytes of whole runs of reports, pinned: the report line is formed for
-// speed, and these say that not one byte of any report has moved, and that
-// every line is the one the decoder gives for its number.
+// The bytes of whole runs of reports, pinned: these say that not one byte of
+// any report has moved, and that every line is the one the tests' decoder
+// gives for its number.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +11,7 @@
 
 #include "search/search.h"
 #include "shared/state.h"
-#include "solution_text/decoder.h"
+#include "support/decoder.h"
 #include "support/fake_console.h"
 
 namespace velundra {
@@ -47,19 +47,19 @@ const PinnedRun kRuns[] = {
     {{1200, 1100, 999, 1000, 1111, 1031}, 1814836736, 2700, 316080, 0x5f40e0d1b57e3d16ull},
 };
 
-// Everything the search writes for the run, through a console that takes
-// each line by line_room() and put_line(), clicks and waits, and through one
-// that answers at once and takes the lines straight (as a run without a
-// terminal does): the search forms them another way there.
+// Everything the search writes for the run, through a console that clicks
+// and waits after each line, and through one that answers at once (as a run
+// without a terminal does).
 template <typename Check>
 void search_run(const PinnedRun& r, Check check) {
   const auto search = [&r] {
-    usayi = r.target;
-    for (int k = 0; k < 6; ++k) sayi[k] = r.six[k];
-    l = 1;
-    f6(sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]);
-    EXPECT_EQ(l2, r.reports) << r.target;
-    EXPECT_EQ(l, 656101) << r.target;
+    SearchContext run;
+    run.usayi = r.target;
+    for (int k = 0; k < 6; ++k) run.sayi[k] = r.six[k];
+    run.l = 1;
+    f6(run, run.sayi[0], run.sayi[1], run.sayi[2], run.sayi[3], run.sayi[4], run.sayi[5]);
+    EXPECT_EQ(run.l2, r.reports) << r.target;
+    EXPECT_EQ(run.l, 656101) << r.target;
   };
   {
     SCOPED_TRACE("line by line");
@@ -68,8 +68,8 @@ void search_run(const PinnedRun& r, Check check) {
     check(console->out);
   }
   {
-    SCOPED_TRACE("lines straight");
-    testing::StraightLinesScope console;
+    SCOPED_TRACE("answered at once");
+    testing::AtOnceScope console;
     search();
     check(console->text());
   }

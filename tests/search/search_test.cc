@@ -44,16 +44,17 @@ std::vector<std::string> split_lines(const std::string& out) {
 
 // What a console double was given, all of it.
 const std::string& written(testing::FakeConsole& console) { return console.out; }
-const std::string& written(testing::StraightLinesConsole& console) { return console.text(); }
+const std::string& written(testing::AtOnceConsole& console) { return console.text(); }
 
 template <typename Scope = ConsoleScope, typename Search>
 SearchRun run(const Six& six, std::int32_t target, Search search) {
   Scope console;
-  usayi = target;
-  for (int k = 0; k < 6; ++k) sayi[k] = six[k];
-  l = 1;
-  search(six[0], six[1], six[2], six[3], six[4], six[5]);
-  return {split_lines(written(*console)), console->clicks, console->key_waits, l, l2};
+  SearchContext ctx;
+  ctx.usayi = target;
+  for (int k = 0; k < 6; ++k) ctx.sayi[k] = six[k];
+  ctx.l = 1;
+  search(ctx, six[0], six[1], six[2], six[3], six[4], six[5]);
+  return {split_lines(written(*console)), console->clicks, console->key_waits, ctx.l, ctx.l2};
 }
 
 SearchRun run_fast(const Six& six, std::int32_t target) { return run(six, target, f6); }
@@ -61,10 +62,10 @@ SearchRun run_plain(const Six& six, std::int32_t target) {
   return run(six, target, testing::f6_plain);
 }
 
-// The search through a console that answers at once and takes the lines
-// straight, as a run without a terminal has it.
+// The search through a console that answers at once, as a run without a
+// terminal has it.
 SearchRun run_fast_straight(const Six& six, std::int32_t target) {
-  return run<testing::StraightLinesScope>(six, target, f6);
+  return run<testing::AtOnceScope>(six, target, f6);
 }
 
 std::int32_t number_of(const std::string& line) { return std::stoi(line.substr(6)); }
@@ -190,15 +191,19 @@ INSTANTIATE_TEST_SUITE_P(Forms, FilteredSearch, kFilterForms, filter_form_name);
 // numbered on from l, and reports what the reference walk over that list
 // finds, with the steps from that level down.
 TEST(Search, EachLevelOnItsOwnReportsWhatTheReferenceFinds) {
-  using Level = void (*)(const std::vector<std::int32_t>&);
+  using Level = void (*)(SearchContext&, const std::vector<std::int32_t>&);
   const Level levels[7] = {
       nullptr,
       nullptr,
-      [](const std::vector<std::int32_t>& v) { f2(v[0], v[1]); },
-      [](const std::vector<std::int32_t>& v) { f3(v[0], v[1], v[2]); },
-      [](const std::vector<std::int32_t>& v) { f4(v[0], v[1], v[2], v[3]); },
-      [](const std::vector<std::int32_t>& v) { f5(v[0], v[1], v[2], v[3], v[4]); },
-      [](const std::vector<std::int32_t>& v) { f6(v[0], v[1], v[2], v[3], v[4], v[5]); },
+      [](SearchContext& r, const std::vector<std::int32_t>& v) { f2(r, v[0], v[1]); },
+      [](SearchContext& r, const std::vector<std::int32_t>& v) { f3(r, v[0], v[1], v[2]); },
+      [](SearchContext& r, const std::vector<std::int32_t>& v) { f4(r, v[0], v[1], v[2], v[3]); },
+      [](SearchContext& r, const std::vector<std::int32_t>& v) {
+        f5(r, v[0], v[1], v[2], v[3], v[4]);
+      },
+      [](SearchContext& r, const std::vector<std::int32_t>& v) {
+        f6(r, v[0], v[1], v[2], v[3], v[4], v[5]);
+      },
   };
   const struct Case {
     std::vector<std::int32_t> values;
@@ -237,14 +242,15 @@ TEST(Search, EachLevelOnItsOwnReportsWhatTheReferenceFinds) {
     // through the call.
     const auto check = [&](auto console, const char* how) {
       SCOPED_TRACE(how);
-      usayi = c.target;
-      l = c.first;
-      levels[c.values.size()](c.values);
+      SearchContext ctx;
+      ctx.usayi = c.target;
+      ctx.l = c.first;
+      levels[c.values.size()](ctx, c.values);
       EXPECT_EQ(split_lines(written(*console)), expected);
-      EXPECT_EQ(l, c.first + count);
+      EXPECT_EQ(ctx.l, c.first + count);
     };
     check(ConsoleScope(), "line by line");
-    check(testing::StraightLinesScope(), "lines straight");
+    check(testing::AtOnceScope(), "answered at once");
   }
 }
 
@@ -304,12 +310,13 @@ TEST(Search, CountsPast32767Reports) {
 TEST(SearchKeys, EscAtTheFirstReportEndsWithTheRunningTotal) {
   ConsoleScope console;
   console->keys = {27};
-  usayi = 523;
+  SearchContext ctx;
+  ctx.usayi = 523;
   const Six six{75, 7, 2, 9, 4, 3};
-  for (int k = 0; k < 6; ++k) sayi[k] = six[k];
-  l = 1;
+  for (int k = 0; k < 6; ++k) ctx.sayi[k] = six[k];
+  ctx.l = 1;
   try {
-    f6(sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]);
+    f6(ctx, six[0], six[1], six[2], six[3], six[4], six[5]);
     FAIL() << "the search went on after ESC";
   } catch (const ExitCalled& e) {
     EXPECT_EQ(e.status, 0);
@@ -326,17 +333,51 @@ TEST(SearchKeys, TwoCodeKeyAnswersTwoReports) {
   // ESC at the third ends the run with 3.
   ConsoleScope console;
   console->keys = {0, 72, 27};
-  usayi = 523;
+  SearchContext ctx;
+  ctx.usayi = 523;
   const Six six{75, 7, 2, 9, 4, 3};
-  for (int k = 0; k < 6; ++k) sayi[k] = six[k];
-  l = 1;
-  EXPECT_THROW(f6(sayi[0], sayi[1], sayi[2], sayi[3], sayi[4], sayi[5]), ExitCalled);
+  for (int k = 0; k < 6; ++k) ctx.sayi[k] = six[k];
+  ctx.l = 1;
+  EXPECT_THROW(f6(ctx, six[0], six[1], six[2], six[3], six[4], six[5]), ExitCalled);
   const auto lines = split_lines(console->out);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(number_of(lines[1]), 15758);
   EXPECT_EQ(lines[3], "ESC, Toplam 3 tane bulundu.");
   EXPECT_EQ(console->key_waits, 3);
-  EXPECT_EQ(islemstr[0], '\0');
+  EXPECT_EQ(ctx.l, number_of(lines[2])) << "l is the number of the report ESC ended";
+  EXPECT_EQ(ctx.l2, 3);
+}
+
+// A console that notes the combination counter at every report line, as
+// the run has it then.
+class CounterAtReports : public testing::FakeConsole {
+ public:
+  const SearchContext* run = nullptr;
+  std::vector<std::int32_t> counters;
+  void put(const ReportLine& line) override {
+    counters.push_back(run->l);
+    FakeConsole::put(line);
+  }
+};
+
+// At every report l holds that report's combination number, whether the
+// console waits after each line or answers at once.
+TEST(Search, CounterIsTheCombinationNumberAtEveryReport) {
+  for (const bool at_once : {false, true}) {
+    SCOPED_TRACE(at_once ? "answered at once" : "waiting");
+    testing::BasicConsoleScope<CounterAtReports> console;
+    console->set_answers_at_once(at_once);
+    SearchContext ctx;
+    console->run = &ctx;
+    ctx.usayi = 100;
+    ctx.l = 1;
+    f6(ctx, 100, 2, 5, 1, 1, 9);
+    const std::vector<std::string> lines = split_lines(console->out);
+    ASSERT_EQ(lines.size(), console->counters.size());
+    ASSERT_FALSE(lines.empty());
+    for (std::size_t k = 0; k < lines.size(); ++k)
+      ASSERT_EQ(console->counters[k], number_of(lines[k])) << lines[k];
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "solution_text/decoder.h"
+#include "support/decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "shared/console.h"
-#include "shared/state.h"
 
 namespace velundra::testing {
 
@@ -59,53 +58,25 @@ class FakeConsole : public Console {
   void delay(int) override {}
   std::uint32_t clock_seconds() override { return seconds; }
   [[noreturn]] void exit(int status) override { throw ExitCalled{status}; }
+  void set_answers_at_once(bool on) { answers_at_once_ = on; }
 
   std::uint32_t seconds = 1;
 };
 
-// A console double that answers at once and takes report lines straight
-// into a small buffer of its own (Console::line_space()), as the console of
-// a run without a terminal takes them into its output buffer: a search then
-// forms its lines the way it does for a real run, the buffer filling every
-// few lines. What was written is out once text() has gathered it.
-class StraightLinesConsole : public FakeConsole {
+// A console double that answers at once, as the console of a run without
+// a terminal does: no report clicks or waits.
+class AtOnceConsole : public FakeConsole {
  public:
-  StraightLinesConsole() {
-    answers_at_once_ = true;
-    line_space_ = &space_;
-  }
-  void write(std::string_view text) override {
-    gather();
-    FakeConsole::write(text);
-  }
-  char* line_room(std::size_t n) override {
-    gather();
-    return FakeConsole::line_room(n);
-  }
+  AtOnceConsole() { answers_at_once_ = true; }
   // Everything written so far, in order.
-  const std::string& text() {
-    gather();
-    return out;
-  }
-
- private:
-  void gather() {
-    out.append(buffer_, static_cast<std::size_t>(space_.next - buffer_));
-    space_.next = buffer_;
-  }
-  static constexpr std::size_t kBufferSize = 3 * kLineRoom;
-  char buffer_[kBufferSize] = {};
-  LineSpace space_ = {buffer_, buffer_ + kBufferSize - kLineRoom};
+  const std::string& text() const { return out; }
 };
 
-// Installs a fresh console double and the start-of-run state for one test.
+// Installs a fresh console double for one test.
 template <typename Double>
 class BasicConsoleScope {
  public:
-  BasicConsoleScope() {
-    reset_state();
-    set_console(&console_);
-  }
+  BasicConsoleScope() { set_console(&console_); }
   ~BasicConsoleScope() { set_console(nullptr); }
   BasicConsoleScope(const BasicConsoleScope&) = delete;
   BasicConsoleScope& operator=(const BasicConsoleScope&) = delete;
@@ -117,6 +88,6 @@ class BasicConsoleScope {
 };
 
 using ConsoleScope = BasicConsoleScope<FakeConsole>;
-using StraightLinesScope = BasicConsoleScope<StraightLinesConsole>;
+using AtOnceScope = BasicConsoleScope<AtOnceConsole>;
 
 }  // namespace velundra::testing

@@ -12,27 +12,31 @@ namespace velundra::testing {
 
 namespace {
 
-char steps[kStepsSoFarRoom];
+// The run and the step texts of the calculation being tried.
+struct Walk {
+  SearchContext& run;
+  char steps[kStepsSoFarRoom];
+};
 
 template <int O>
-void test(std::int32_t value, std::size_t len, std::int32_t a, std::int32_t b) {
-  if (value == usayi) report<O>(l, steps, len, a, b);
-  l = sum32(l, 1);
+void test(Walk& w, std::int32_t value, std::size_t len, std::int32_t a, std::int32_t b) {
+  if (value == w.run.usayi) report<O>(w.run, w.run.l, w.steps, len, a, b);
+  w.run.l = sum32(w.run.l, 1);
 }
 
 template <int N>
-void level(const std::int32_t (&v)[N], std::size_t len) {
+void level(Walk& w, const std::int32_t (&v)[N], std::size_t len) {
   if constexpr (N == 2) {
-    test<0>(sum32(v[0], v[1]), len, v[0], v[1]);
-    test<1>(absdiff32(v[0], v[1]), len, v[0], v[1]);
-    test<2>(prod32(v[0], v[1]), len, v[0], v[1]);
+    test<0>(w, sum32(v[0], v[1]), len, v[0], v[1]);
+    test<1>(w, absdiff32(v[0], v[1]), len, v[0], v[1]);
+    test<2>(w, prod32(v[0], v[1]), len, v[0], v[1]);
   } else {
     for (const PositionPair pair : kPairs<N>) {
       for (int o = 0; o < 3; ++o) {
         const std::int32_t x = v[pair.i], y = v[pair.j];
         std::int32_t next[N - 1] = {};
         next_list(v, pair, apply_op(o, x, y), next);
-        level(next, len + write_step_text(steps + len, x, y, kOpChar[o]));
+        level(w, next, len + write_step_text(w.steps + len, x, y, kOpChar[o]));
       }
     }
   }
@@ -40,9 +44,10 @@ void level(const std::int32_t (&v)[N], std::size_t len) {
 
 }  // namespace
 
-void f6_plain(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e,
-              std::int32_t f) {
-  level<6>({a, b, c, d, e, f}, 0);
+void f6_plain(SearchContext& run, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+              std::int32_t e, std::int32_t f) {
+  Walk w{run, {}};
+  level<6>(w, {a, b, c, d, e, f}, 0);
 }
 
 }  // namespace velundra::testing

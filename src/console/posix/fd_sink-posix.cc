@@ -1,5 +1,6 @@
 #include "console/posix/fd_sink-posix.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,19 @@
 #include "console/posix/terminal_modes-posix.h"
 
 namespace velundra {
+
+namespace {
+
+// No room left where the output goes.
+bool out_of_room(int error) {
+  return error == ENOSPC || error == EFBIG
+#ifdef EDQUOT
+         || error == EDQUOT
+#endif
+      ;
+}
+
+}  // namespace
 
 void FdSink::write(std::string_view bytes) {
   // Nothing goes on the terminal while the program is in its background.
@@ -24,12 +38,30 @@ void FdSink::write(std::string_view bytes) {
         wait_writable(fd_);
         continue;
       }
-      if (output_terminal_ && errno == EIO) fail_terminal(errno);
-      fail(errno);
+      const int error = errno;
+      if (output_terminal_ && error == EIO) fail_terminal(error);
+      if (out_of_room(error)) cut_to_last_line();
+      fail(error);
       return;
     }
+    const std::string_view written = bytes.substr(done, static_cast<std::size_t>(w));
+    const std::size_t line_end = written.rfind('\n');
+    after_last_line_ = line_end == std::string_view::npos ? after_last_line_ + written.size()
+                                                          : written.size() - line_end - 1;
     done += static_cast<std::size_t>(w);
   }
+}
+
+// A file that ran out of room ends on its last whole line, not inside one.
+// Only a regular file, and only back to where this sink's own last line
+// ended: where the file stands at the sink's end of what it wrote.
+void FdSink::cut_to_last_line() const {
+  struct stat st = {};
+  if (after_last_line_ == 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const off_t at = lseek(fd_, 0, SEEK_CUR);
+  const auto cut = static_cast<off_t>(after_last_line_);
+  if (at < cut || st.st_size != at) return;
+  (void)!ftruncate(fd_, at - cut);
 }
 
 void fail_standard_output(int error) {

@@ -1,7 +1,11 @@
 // A file descriptor as an output buffer's sink: write(2) until every byte is
-// out, through EINTR and a non-blocking descriptor's EAGAIN.
+// out, through EINTR and a non-blocking descriptor's EAGAIN. Where a regular
+// file runs out of room (a full disk, a quota, a file size limit) it is cut
+// back to the end of the last whole line written before the failure path
+// runs.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "console/output_buffer.h"
@@ -19,8 +23,11 @@ class FdSink final : public OutputSink {
   void write(std::string_view bytes) override;
 
  private:
+  void cut_to_last_line() const;
+
   int fd_;
   bool output_terminal_;
+  std::size_t after_last_line_ = 0;  // bytes written since the last line break
 };
 
 // Standard output's failure path: a closed pipe ends the program at once and

@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
   velundra::TerminalSystem terminal(charset);
   static velundra::RunConsole console(terminal, options);
   velundra::set_console(&console);
-  console.exit(velundra::run_program());
+  velundra::SearchContext run;
+  console.exit(velundra::run_program(run));
 }

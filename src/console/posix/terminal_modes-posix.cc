@@ -4,11 +4,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <initializer_list>
+#include <iterator>
 
 #include "console/posix/fd_wait-posix.h"
 
@@ -29,6 +32,31 @@ constexpr int kEndingSignals[] = {
     SIGSTKFLT, SIGIO,   SIGPWR,  // SIGIO is ignored by default on the BSDs
 #endif
 };
+
+// The signals of a fault in the program itself. Their handlers run on a stack
+// of their own: a fault from a stack that has run out would find no room for
+// the handler on it, and the terminal would stay in key mode.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT, SIGSYS};
+
+bool crash_signal(int sig) {
+  return std::ranges::find(kCrashSignals, sig) != std::end(kCrashSignals);
+}
+
+// Enough for the handler and the largest signal frame a processor's state
+// takes (AVX-512 needs some 3.5 KiB of the frame); in static storage, which
+// pages in only where it is used.
+constexpr std::size_t kCrashStackSize = 65536;
+alignas(16) char crash_stack[kCrashStackSize];
+
+// Where the system refuses, the crash handlers run on the program's stack,
+// as they did before.
+void set_crash_stack() {
+  stack_t alt = {};
+  alt.ss_sp = crash_stack;
+  alt.ss_size = sizeof crash_stack;
+  alt.ss_flags = 0;
+  sigaltstack(&alt, nullptr);
+}
 
 template <typename F>
 void for_each_ending_signal(F f) {
@@ -205,8 +233,9 @@ void install_handlers() {
   for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH}) sigaddset(&touching, sig);
 
   // A signal that the program was started with ignored stays ignored.
+  set_crash_stack();
   for_each_ending_signal([](int sig) {
-    if (!ignored(sig)) install(sig, on_ending_signal, 0);
+    if (!ignored(sig)) install(sig, on_ending_signal, crash_signal(sig) ? SA_ONSTACK : 0);
   });
   for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU})
     if (!ignored(sig)) install(sig, on_stop, SA_RESTART | SA_NODEFER);

@@ -9,8 +9,9 @@
 //   terminal_modes-posix.cc: SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1,
 //   SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, the crash signals
 //   and the rest): its handler puts the modes back, then the signal takes its
-//   default action (a crash still dumps core). A signal ignored at start stays
-//   ignored;
+//   default action (a crash still dumps core). The crash signals' handler
+//   runs on a stack of its own, so that a stack overflow puts them back too.
+//   A signal ignored at start stays ignored;
 // - a stop (Ctrl-Z or SIGTSTP, SIGTTIN, SIGTTOU) is no way out: the modes go
 //   back, the program stops, and SIGCONT brings key mode again once the
 //   program is in the foreground; in the background it writes nothing;

@@ -12,14 +12,20 @@
 #include "shared/console.h"
 #include "shared/state.h"
 
+namespace {
+// The page's one run, which the Share button asks about while it goes on.
+velundra::SearchContext page_run;
+}  // namespace
+
 // Number k (0 the target, 1 to 5 the digits, 6 the sixth) of the puzzle as
 // it was entered, drawn numbers as drawn, for the page's Share button; -1
 // until the search has started.
 extern "C" EMSCRIPTEN_KEEPALIVE std::int32_t velundra_page_puzzle(int k) {
-  using namespace velundra;
-  if (l == 0 || k < 0 || k > 6) return -1;
+  const velundra::SearchContext& run = page_run;
+  const auto& sayi = run.sayi;
+  if (run.l == 0 || k < 0 || k > 6) return -1;
   // The entry exchanged the first and the sixth number.
-  const std::int32_t entered[7] = {usayi, sayi[5], sayi[1], sayi[2], sayi[3], sayi[4], sayi[0]};
+  const std::int32_t entered[7] = {run.usayi, sayi[5], sayi[1], sayi[2], sayi[3], sayi[4], sayi[0]};
   return entered[k];
 }
 
@@ -34,5 +40,5 @@ int main(int argc, char** argv) {
   static velundra::PageSystem page;
   static velundra::RunConsole console(page, options);
   velundra::set_console(&console);
-  console.exit(velundra::run_program());
+  console.exit(velundra::run_program(page_run));
 }

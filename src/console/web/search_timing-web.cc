@@ -2,8 +2,7 @@
 // page_test.py --bench, velundra_search_timing.js and .wasm): a puzzle
 // with no solution that the bound lets through (999; 1 1 1 1 3; 100: the
 // largest calculation reaches 1,200), run whole, the filter and the descent,
-// as the native benchmark runs it. The state of a run in progress is left as
-// it was.
+// as the native benchmark runs it.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -13,18 +12,13 @@
 
 extern "C" EMSCRIPTEN_KEEPALIVE std::int32_t velundra_search_no_solution(std::int32_t times) {
   using namespace velundra;
-  const std::int32_t target = usayi, counter = l;
-  const std::int32_t reports = l2;
-  usayi = 999;  // 999; 1 1 1 1 3; 100, the large number first
+  SearchContext run;
+  run.usayi = 999;  // 999; 1 1 1 1 3; 100, the large number first
   std::int32_t tests = 0;
   for (std::int32_t k = 0; k < times; ++k) {
-    l = 1;
-    f6(100, 1, 1, 1, 3, 1);
-    tests = l - 1;
+    run.l = 1;
+    f6(run, 100, 1, 1, 1, 3, 1);
+    tests = run.l - 1;
   }
-  const bool none = l2 == reports;
-  usayi = target;
-  l = counter;
-  l2 = reports;
-  return none ? tests : -1;  // 656,100 tests each, and no report
+  return run.l2 == 0 ? tests : -1;  // 656,100 tests each, and no report
 }

@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
   velundra::WindowsSystem system;
   static velundra::RunConsole console(system, options);
   velundra::set_console(&console);
-  console.exit(velundra::run_program());
+  velundra::SearchContext run;
+  console.exit(velundra::run_program(run));
 }

@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "console/posix/charset-posix.h"
+#include "support/program_texts.h"
 
 namespace velundra {
 namespace {
 
 // Two banner rows, as the program writes them.
-constexpr std::string_view kRow1 = "Velundra programının işlem bölümü";
-constexpr std::string_view kRow3 = "Yalnız   5  a ş a m a d a   ulaşılabilecekse sayıya ulaşıyor.";
+constexpr std::string_view kRow1 = texts::kBannerTitle;
+constexpr std::string_view kRow3 = texts::kBannerFiveSteps;
 
 // The same rows in ISO-8859-9 (CP1254 has the same bytes for these letters)...
 constexpr std::string_view kRow1Latin5 = "Velundra program\xFDn\xFDn i\xFElem b\xF6l\xFCm\xFC";

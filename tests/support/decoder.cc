@@ -1,4 +1,4 @@
-#include "solution_text/decoder.h"
+#include "support/decoder.h"
 
 #include <array>
 #include <cstdlib>
@@ -7,10 +7,11 @@
 
 #include "shared/arith.h"
 #include "shared/pairs.h"
-#include "shared/state.h"
 #include "solution_text/step_text.h"
 
 namespace velundra {
+
+char islemstr[kIslemstrSize] = {};
 
 namespace {
 
