@@ -33,6 +33,8 @@ set(VELUNDRA_SOURCE_URL "" CACHE STRING "The address of the source that the page
 set(velundra_waiting_imports velundra_page_wait_keys velundra_page_end)
 set(velundra_asyncify_remove
   "velundra::OutputBuffer::*"
+  "velundra::RunConsole::write*"
+  "velundra::ScreenCopy::logical_line_feed*"
   "velundra::RunConsole::delay*"
   "velundra::RunConsole::clock_seconds()"
   "velundra::RunConsole::lines_fetched()*"
@@ -54,6 +56,9 @@ target_link_options(velundra PRIVATE
   -sMODULARIZE=1
   -sEXPORT_NAME=VelundraProgram
   -sFILESYSTEM=0
+  # The program allocates a few times a run: the small allocator, 3.6 KB
+  # less gzipped than dlmalloc.
+  -sMALLOC=emmalloc
   -sASYNCIFY=1
   "SHELL:-s ASYNCIFY_IMPORTS=[\"${asyncify_imports}\"]"
   -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/asyncify_remove.txt
