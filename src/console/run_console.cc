@@ -4,19 +4,29 @@
 
 namespace velundra {
 
+namespace {
+
+Screen::Kind screen_kind(bool terminal, bool controls) {
+  if (!terminal) return Screen::Kind::kTranscript;
+  return controls ? Screen::Kind::kFramed : Screen::Kind::kPlain;
+}
+
+}  // namespace
+
 RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
     : system_(system),
       options_(options),
       streams_(*system.parts().streams),
-      copy_(streams_.out_terminal ? std::optional<ScreenCopy>(std::in_place, streams_.rows,
-                                                              streams_.columns, streams_.utf8)
-                                  : std::nullopt),
       out_(*system.parts().standard_output),
-      screen_(out_, streams_.out_terminal && streams_.controls, copy_ ? &*copy_ : nullptr),
+      screen_(out_, screen_kind(streams_.out_terminal, streams_.controls),
+              {streams_.rows, streams_.columns, streams_.utf8, streams_.break_at_spaces,
+               system.parts().screen_output}),
       // Without a terminal of its own the mirror is never written.
       mirror_out_(system.parts().entry_terminal != nullptr ? *system.parts().entry_terminal
                                                            : *system.parts().standard_output),
-      mirror_(mirror_out_, streams_.controls),
+      mirror_(mirror_out_, screen_kind(streams_.entry_mirrored, streams_.controls),
+              {streams_.entry_rows, streams_.entry_columns, streams_.utf8,
+               streams_.break_at_spaces, system.parts().entry_screen_output}),
       screens_(out_, screen_, mirror_out_, mirror_, streams_.entry_mirrored,
                streams_.in_terminal && streams_.out_terminal),
       typed_(*this, streams_.edit_keys, streams_.utf8, streams_.line_controls),
@@ -58,7 +68,7 @@ void RunConsole::put_line(std::size_t n) {
 
 void RunConsole::end_entry() {
   screens_.end_entry();
-  lines_straight_to_out_ = !copy_;
+  lines_straight_to_out_ = !streams_.out_terminal;
 }
 
 unsigned RunConsole::lines_fetched() const {
@@ -90,11 +100,6 @@ KeyPress RunConsole::next_key() {
   return keys_.next_key();
 }
 
-void RunConsole::show(std::string_view echo) {
-  screen_.write(echo);
-  out_.flush();
-}
-
 int RunConsole::getch() {
   // Nothing waits where output does not reach the terminal: every report is
   // answered at once, as by Enter.
@@ -110,12 +115,12 @@ void RunConsole::delay(int ms) {
 }
 
 void RunConsole::redraw() {
-  if (!copy_) return;
-  int rows = copy_->terminal_rows();
-  int columns = copy_->terminal_columns();
+  if (!screen_.framed()) return;
+  int rows = screen_.terminal_rows();
+  int columns = screen_.terminal_columns();
   const auto window_size = system_.parts().window_size;
-  if (window_size != nullptr && window_size(rows, columns)) screen_.resize(rows, columns);
-  screen_.repaint();
+  if (window_size != nullptr) window_size(rows, columns);
+  screen_.repaint(rows, columns);
   out_.flush();
 }
 

@@ -1,10 +1,9 @@
-// What a terminal of some size shows after the bytes this program writes to
+// What a terminal of some size shows after the bytes the program writes to
 // it: the characters on each row and the cursor, with the terminal's own
 // wrap at its last column and its scroll at its last row. A wide character
 // takes two cells, and wraps whole when only the row's last column is left,
-// as terminals do. The copy of the screen (screen_copy.h) keeps one to know
-// what the terminal shows; the fuzz targets read the program's output back
-// through one.
+// as terminals do. Tests and fuzz targets read bytes back through it, as an
+// oracle apart from the program's code.
 #pragma once
 
 #include <cstddef>
