@@ -77,8 +77,15 @@ long TerminalFrame::cursor_line(const ProgramScreen& screen, int& column) const 
   return first_line_[s] + p.row;
 }
 
-void TerminalFrame::go(int v, int x) {
+void TerminalFrame::go(int v, int x, bool for_text) {
   if (cur_row_ == v && cur_col_ == x) return;
+  // Text written with a wrap pending goes on at the next row's start by
+  // itself, as the terminal wraps a long line (which it then knows as one).
+  if (for_text && cur_col_ == width_ && v == cur_row_ + 1 && x == 0 && v < height_) {
+    cur_row_ = v;
+    cur_col_ = 0;
+    return;
+  }
   out_.move(v + 1, x + 1);
   cur_row_ = v;
   cur_col_ = x;
@@ -88,7 +95,7 @@ void TerminalFrame::go(int v, int x) {
 void TerminalFrame::write_cells(int v, const ProgramScreen::Row& row, int first, int x0, int x1) {
   char bytes[4 * kMaxColumns];
   std::size_t n = 0;
-  ScreenCell* now = line(v);
+  ScreenCell* now = line_cells(v);
   for (int x = x0; x < x1; ++x) {
     const int c = first + x;
     const ScreenCell& cell = c < ProgramScreen::kColumns ? row[static_cast<std::size_t>(c)] : kBlank;
@@ -99,7 +106,7 @@ void TerminalFrame::write_cells(int v, const ProgramScreen::Row& row, int first,
       for (int k = 0; k < cell.length; ++k) bytes[n++] = cell.bytes[k];
     }
   }
-  go(v, x0);
+  go(v, x0, true);
   out_.text(std::string_view(bytes, n));
   cur_col_ = x1;  // at width_: the wrap pending
 }
@@ -110,13 +117,16 @@ void TerminalFrame::diff_line(int v, const ProgramScreen::Row* row, int first, i
   const int shown = row == nullptr ? 0 : std::min(last - first, width_);
   const ScreenCell* text = row == nullptr ? nullptr : row->data() + first;
   const auto want = [&](int x) -> const ScreenCell& { return x < shown ? text[x] : kBlank; };
-  ScreenCell* now = line(v);
+  ScreenCell* now = line_cells(v);
   int a = 0;
   while (a < shown && text[a] == now[a]) ++a;
   if (a == shown) {
     while (a < width_ && now[a] == kBlank) ++a;
     if (a == width_) return;
   }
+  // Where the row before ended in a pending wrap, the text goes on from
+  // this row's start, so that the terminal knows the two as one line.
+  if (cur_col_ == width_ && cur_row_ + 1 == v && a < shown) a = 0;
   int b = width_ - 1;
   while (b >= shown && now[b] == kBlank) --b;
   while (b >= 0 && b < shown && text[b] == now[b]) --b;
@@ -158,12 +168,43 @@ void TerminalFrame::diff_rows(const ProgramScreen& screen, long from, long to, b
     diff_line(static_cast<int>(v), nullptr, 0, 0);
 }
 
+// A wrap pending on the bottom row, and the line below it the same row's
+// text going on.
+bool TerminalFrame::continues_below(const ProgramScreen& screen) const {
+  if (cur_row_ != height_ - 1 || cur_col_ != width_) return false;
+  const long below = top_ + height_;
+  long id = screen.newest();
+  while (id > screen.oldest() && first_line_[ProgramScreen::slot(id)] > below) --id;
+  const std::size_t s = ProgramScreen::slot(id);
+  const int k = static_cast<int>(below - first_line_[s]);
+  if (k < 1 || k >= layouts_[s].count) return false;
+  const ProgramScreen::Row& row = screen.row_by_id(id);
+  for (int c = layouts_[s].start(k); c < layouts_[s].end(k, ProgramScreen::kColumns); ++c)
+    if (!row[static_cast<std::size_t>(c)].blank()) return true;
+  return false;
+}
+
+// The terminal row that shows `line`, made to show it.
+void TerminalFrame::diff_line_at(const ProgramScreen& screen, long line) {
+  long id = screen.newest();
+  while (id > screen.oldest() && first_line_[ProgramScreen::slot(id)] > line) --id;
+  const std::size_t s = ProgramScreen::slot(id);
+  const int k = static_cast<int>(line - first_line_[s]);
+  const int v = static_cast<int>(line - top_);
+  if (k < 0 || k >= layouts_[s].count) {
+    diff_line(v, nullptr, 0, 0);
+    return;
+  }
+  diff_line(v, &screen.row_by_id(id), layouts_[s].start(k),
+            layouts_[s].end(k, ProgramScreen::kColumns));
+}
+
 void TerminalFrame::scroll(int n) {
   if (cur_row_ != height_ - 1) out_.move(height_, 1);
   for (int k = 0; k < n; ++k) {
     out_.line_feed();
     base_ = (base_ + 1) % height_;
-    std::fill(line(height_ - 1), line(height_ - 1) + width_, kBlank);
+    std::fill(line_cells(height_ - 1), line_cells(height_ - 1) + width_, kBlank);
   }
   cur_row_ = height_ - 1;
   cur_col_ = 0;
@@ -223,14 +264,20 @@ void TerminalFrame::present(ProgramScreen& screen) {
     redraw(screen, height_, width_);
     return;
   }
-  if (line - top_ >= height_) {
-    const int n = static_cast<int>(line - top_ - height_ + 1);
-    scroll(n);
-    top_ += n;
-    // The rows that came into view at the bottom.
-    long id = screen.newest();
-    while (id > screen.oldest() && first_line_[ProgramScreen::slot(id)] > top_ + height_ - n) --id;
-    diff_rows(screen, id, screen.newest(), true);
+  // Below the terminal's last row: the rows scroll up one at a time into the
+  // terminal's scrollback, each new bottom row drawn as it comes.
+  for (long n = line - top_ - height_ + 1; n > 0; --n) {
+    if (continues_below(screen)) {
+      // The terminal wraps the text there onto a new bottom row itself,
+      // which scrolls it and keeps the two rows one line.
+      base_ = (base_ + 1) % height_;
+      std::fill(line_cells(height_ - 1), line_cells(height_ - 1) + width_, kBlank);
+      cur_row_ = height_ - 2;
+    } else {
+      scroll(1);
+    }
+    ++top_;
+    diff_line_at(screen, top_ + height_ - 1);
   }
   while (screen.oldest() < screen.first() &&
          first_line_[ProgramScreen::slot(screen.oldest())] +

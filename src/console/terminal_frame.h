@@ -41,11 +41,11 @@ class TerminalFrame {
   int cursor_column() const { return cur_col_ + 1; }
 
  private:
-  ScreenCell* line(int v) {
+  ScreenCell* line_cells(int v) {
     return cells_.data() +
            static_cast<std::size_t>((base_ + v) % height_) * static_cast<std::size_t>(width_);
   }
-  ScreenCell& frame(int v, int x) { return line(v)[x]; }
+  ScreenCell& frame(int v, int x) { return line_cells(v)[x]; }
   void resize(int rows, int columns);
   void start_blank();
   bool lay_out(const ProgramScreen& screen, long id);
@@ -54,9 +54,11 @@ class TerminalFrame {
   long cursor_line(const ProgramScreen& screen, int& column) const;
   void diff_rows(const ProgramScreen& screen, long from, long to, bool to_end);
   void diff_line(int v, const ProgramScreen::Row* row, int first, int last);
-  void go(int v, int x);
+  void go(int v, int x, bool for_text = false);
   void write_cells(int v, const ProgramScreen::Row& row, int first, int x0, int x1);
   void scroll(int n);
+  bool continues_below(const ProgramScreen& screen) const;
+  void diff_line_at(const ProgramScreen& screen, long line);
   void place_cursor(const ProgramScreen& screen);
 
   TerminalOutput& out_;

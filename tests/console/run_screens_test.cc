@@ -21,8 +21,8 @@ struct MirroredRun {
   StringSink mirror_sink;
   OutputBuffer out{out_sink};
   OutputBuffer mirror_out{mirror_sink};
-  Screen screen{out, false};
-  Screen mirror{mirror_out, true};
+  Screen screen{out, Screen::Kind::kTranscript};
+  Screen mirror{mirror_out, Screen::Kind::kFramed};
   RunScreens screens{out, screen, mirror_out, mirror, true, false};
 
   void flush() {
@@ -60,7 +60,7 @@ TEST(RunScreens, ANumberFromTheCommandLineShowsOnBoth) {
 TEST(RunScreens, TypedOnTheScreenTheEchoIsTheAnswer) {
   StringSink sink;
   OutputBuffer out(sink);
-  Screen screen(out, true);
+  Screen screen(out, Screen::Kind::kFramed);
   RunScreens screens(out, screen, out, screen, false, true);
   screens.write("Sayı:");
   screens.begin_read();

@@ -15,7 +15,7 @@ template <typename Ops>
 std::string output(bool terminal, Ops ops) {
   testing::StringSink sink;
   OutputBuffer out(sink);
-  Screen screen(out, terminal);
+  Screen screen(out, terminal ? Screen::Kind::kFramed : Screen::Kind::kTranscript);
   ops(screen);
   out.flush();
   return sink.written();
