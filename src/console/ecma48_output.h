@@ -6,8 +6,9 @@
 //   CUP   ESC [H      the cursor home, row 1 column 1
 //   CUP   ESC [r;cH   the cursor to row r, column c
 //   EL    ESC [K      blank from the cursor to the row's end
-//   LF    \n          on the bottom row: the rows scroll up (the terminal's
-//                     output processing adds the carriage return)
+//   LF    \n          to the next row's start; on the bottom row the rows
+//                     scroll up (the terminal's output processing adds the
+//                     carriage return)
 //
 // Besides these, text in the terminal's charset, and BEL to the terminal
 // (never to standard output) for the click. No ED 3: a redraw leaves the

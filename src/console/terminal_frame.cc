@@ -86,7 +86,11 @@ void TerminalFrame::go(int v, int x, bool for_text) {
     cur_col_ = 0;
     return;
   }
-  out_.move(v + 1, x + 1);
+  if (x == 0 && v == cur_row_ + 1) {
+    out_.line_feed();  // to the next row's start, as a line break goes
+  } else {
+    out_.move(v + 1, x + 1);
+  }
   cur_row_ = v;
   cur_col_ = x;
 }

@@ -14,8 +14,8 @@ class TerminalOutput {
   // Characters from the cursor on, each at its width; one written into the
   // last column leaves a wrap pending, as terminals do.
   virtual void text(std::string_view characters) = 0;
-  // From the bottom row: the rows scroll up one, into the terminal's
-  // scrollback, and the cursor goes to column 1 of the new bottom row.
+  // The cursor to column 1 of the next row; from the bottom row the rows
+  // scroll up one, into the terminal's scrollback.
   virtual void line_feed() = 0;
   virtual void erase_to_end() = 0;  // blank from the cursor to the row's end
 

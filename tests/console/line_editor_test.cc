@@ -129,7 +129,7 @@ const LineCase kCases[] = {
     {"a line as wide as a row of its own is refused there",
      "1234\r",
      {"123\n", "<end>"},
-     "1\b \n123\n",
+     "\n123\n",
      4,
      true,
      {},

@@ -43,7 +43,10 @@ TEST(RunScreens, TheEntryShowsOnTheTerminalTooUntilItEnds) {
   run.screens.write("komb.:1\n");
   run.flush();
   EXPECT_EQ(run.out_sink.written(), "Sayı:523\nkomb.:1\n");
-  EXPECT_EQ(run.mirror_sink.written(), "\x1b[2J\x1b[H\x1b[4;1HSayı:");
+  // The terminal's own echo of the line is drawn over: the number stands
+  // after its prompt, written by the program.
+  EXPECT_EQ(run.mirror_sink.written(),
+            "\x1b[2J\x1b[H\x1b[4;1HSayı:\x1b[2J\x1b[H\x1b[4;1HSayı:523\n");
 }
 
 TEST(RunScreens, ANumberFromTheCommandLineShowsOnBoth) {
@@ -52,7 +55,7 @@ TEST(RunScreens, ANumberFromTheCommandLineShowsOnBoth) {
   run.screens.show_given(75);
   run.flush();
   EXPECT_EQ(run.out_sink.written(), "Sayı:75\n");
-  EXPECT_EQ(run.mirror_sink.written(), "Sayı:75\n");
+  EXPECT_EQ(run.mirror_sink.written(), "\x1b[2J\x1b[HSayı:75\n");
 }
 
 // Output and input on the same terminal: a typed line's echo stands on the
@@ -66,7 +69,7 @@ TEST(RunScreens, TypedOnTheScreenTheEchoIsTheAnswer) {
   screens.begin_read();
   screens.show_read("523", true);
   out.flush();
-  EXPECT_EQ(sink.written(), "Sayı:");
+  EXPECT_EQ(sink.written(), "\x1b[2J\x1b[HSayı:");
 }
 
 }  // namespace
