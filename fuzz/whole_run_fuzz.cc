@@ -269,12 +269,23 @@ class UnseenTerminal final : public LineTerminal {
  public:
   UnseenTerminal(const std::uint8_t* data, std::size_t size, bool utf8) : keys_(data, size, utf8) {}
   KeyPress next_key() override { return keys_.next_key(); }
-  void show(std::string_view) override {}
+  EchoScreen& echo() override { return unseen_; }
+  void echoed() override {}
   int cursor_column() const override { return 1; }
   int columns() const override { return Screen::kColumns; }
 
  private:
+  class Unseen final : public EchoScreen {
+   public:
+    void text(std::string_view, int) override {}
+    void back() override {}
+    void up(int) override {}
+    void to_column(int) override {}
+    void erase_to_end() override {}
+    void line_break() override {}
+  };
   TypedBytes keys_;
+  Unseen unseen_;
 };
 
 // The decimal number at the front of s, which must be there; s moves past it.
@@ -326,7 +337,7 @@ std::int32_t check_report(std::string_view s) {
 }
 
 // Nothing from the input reaches a screen as a control: on a terminal the
-// only sequences are the screen's own (ecma48.h), none where it takes none,
+// only sequences are the screen's own (ecma48_output.h), none where it takes none,
 // and the only other controls CR, LF and BS; a transcript has none but LF; no
 // C1 control, as a byte of a single-byte charset or as a UTF-8 character.
 void check_controls(std::string_view out, bool terminal, bool sequences, bool utf8) {

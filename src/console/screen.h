@@ -94,6 +94,7 @@ class Screen final : public EchoScreen {
   bool framed() const { return frame_.has_value(); }
   // The program's screen where there is one (tests look at it).
   const ProgramScreen* program_screen() const { return model_ ? &*model_ : nullptr; }
+  const TerminalFrame* frame() const { return frame_ ? &*frame_ : nullptr; }
 
  private:
   void put_text(std::string_view bytes);

@@ -292,6 +292,18 @@ void TerminalFrame::present(ProgramScreen& screen) {
   laid_cursor_ = screen.cursor_id();
 }
 
+std::string TerminalFrame::shown(int row) const {
+  std::string s;
+  if (row < 1 || row > height_) return s;
+  const ScreenCell* cells =
+      cells_.data() + static_cast<std::size_t>((base_ + row - 1) % height_) * static_cast<std::size_t>(width_);
+  int n = width_;
+  while (n > 0 && cells[n - 1].blank()) --n;
+  for (int x = 0; x < n; ++x)
+    s.append(cells[x].length == 0 ? "" : std::string_view(cells[x].bytes, cells[x].length));
+  return s;
+}
+
 void TerminalFrame::redraw(ProgramScreen& screen, int rows, int columns) {
   (void)screen.take_changes();
   if (rows != height_ || columns != width_ || cells_.empty()) resize(rows, columns);

@@ -9,6 +9,7 @@
 // and compared again.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "console/program_screen.h"
@@ -39,6 +40,9 @@ class TerminalFrame {
   // wrap is pending there).
   int cursor_row() const { return cur_row_ + 1; }
   int cursor_column() const { return cur_col_ + 1; }
+  // Terminal row `row` (from 1) as the frame last sent it, blanks on the
+  // right trimmed.
+  std::string shown(int row) const;
 
  private:
   ScreenCell* line_cells(int v) {
