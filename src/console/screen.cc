@@ -91,6 +91,13 @@ void Screen::put_text(std::string_view bytes) {
     while (have < length && i + have < bytes.size() &&
            utf8_continues(static_cast<unsigned char>(bytes[i + have])))
       ++have;
+    if (terminal_.utf8 && (have < length || utf8_length(b) == 0)) {
+      // No whole character: a replacement character in its place, so that
+      // the terminal's reading of the bytes after it stays in step.
+      model_->put("\xef\xbf\xbd", 1);
+      i += have;
+      continue;
+    }
     const std::string_view character = bytes.substr(i, have);
     const int width = character_width(character, terminal_.utf8);
     // A mark on the character before has no cell of its own.
