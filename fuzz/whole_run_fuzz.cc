@@ -306,8 +306,9 @@ bool take(std::string_view& s, std::string_view prefix) {
 }
 
 // A report line, its line break taken off: komb.:N, (o)islem: five step
-// texts, each "x o y=r ", the last r the target. Gives N.
-std::int32_t check_report(std::string_view s) {
+// texts, each "x o y=r ", the last r the target. Gives N. On a terminal
+// the last blank may stay unsent: the screen shows a blank there anyway.
+std::int32_t check_report(std::string_view s, bool on_terminal) {
   FUZZ_CHECK(take(s, "komb.:"));
   const std::int64_t komb = take_number(s);
   FUZZ_CHECK(komb >= 1 && komb <= 656100);
@@ -328,7 +329,7 @@ std::int32_t check_report(std::string_view s) {
     take_number(s);
     FUZZ_CHECK(take(s, "="));
     result = take_number(s);
-    FUZZ_CHECK(take(s, " "));
+    FUZZ_CHECK(take(s, " ") || (on_terminal && step == 4 && s.empty()));
   }
   FUZZ_CHECK(s.empty());
   FUZZ_CHECK(last_op == op);
@@ -485,7 +486,7 @@ void run(const std::uint8_t* data, std::size_t size) {
       FUZZ_CHECK(rest.empty());
       break;
     }
-    const std::int32_t komb = check_report(line);
+    const std::int32_t komb = check_report(line, streams.out_terminal && streams.controls);
     FUZZ_CHECK(komb > last_komb);
     last_komb = komb;
     kombs.push_back(komb);
