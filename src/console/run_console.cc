@@ -27,7 +27,7 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
       mirror_(mirror_out_, screen_kind(streams_.entry_mirrored, streams_.controls),
               {streams_.entry_rows, streams_.entry_columns, streams_.utf8,
                streams_.break_at_spaces, system.parts().entry_screen_output}),
-      screens_(out_, screen_, mirror_out_, mirror_, streams_.entry_mirrored,
+      screens_(screen_, mirror_, streams_.entry_mirrored,
                streams_.in_terminal && streams_.out_terminal),
       typed_(*this, streams_.edit_keys, streams_.utf8, streams_.line_controls),
       numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_)
@@ -96,7 +96,7 @@ ReadResult RunConsole::read_number(std::int32_t& value) {
 }
 
 KeyPress RunConsole::next_key() {
-  out_.flush();
+  screen_.flush();
   return keys_.next_key();
 }
 
@@ -104,13 +104,13 @@ int RunConsole::getch() {
   // Nothing waits where output does not reach the terminal: every report is
   // answered at once, as by Enter.
   if (!streams_.waits) return kKeyEnter;
-  if (keys_.may_wait()) out_.flush();
+  if (keys_.may_wait()) screen_.flush();
   return keys_.getch();
 }
 
 void RunConsole::delay(int ms) {
   if (!streams_.waits || ms <= 0) return;  // nothing waits: the click takes no time
-  out_.flush();                            // the report line shows before its click
+  screen_.flush();  // the report line shows before its click
   system_.tone(options_.quiet ? 0 : tone_hz_, ms);
 }
 
@@ -121,7 +121,7 @@ void RunConsole::redraw() {
   const auto window_size = system_.parts().window_size;
   if (window_size != nullptr) window_size(rows, columns);
   screen_.repaint(rows, columns);
-  out_.flush();
+  screen_.flush();
 }
 
 void RunConsole::exit(int status) {

@@ -139,7 +139,7 @@ class RunConsole final : public Console, private LineTerminal {
   // The typed lines of the entry.
   KeyPress next_key() override;
   EchoScreen& echo() override { return screen_; }
-  void echoed() override { out_.flush(); }
+  void echoed() override { screen_.flush(); }
   int cursor_column() const override { return screen_.column(); }
   int columns() const override { return screen_.columns(); }
 

@@ -35,8 +35,8 @@ void RunScreens::write(std::string_view text) {
 }
 
 void RunScreens::flush() {
-  out_.flush();
-  if (mirroring()) mirror_out_.flush();
+  screen_.flush();
+  if (mirroring()) mirror_.flush();
 }
 
 void RunScreens::show_given(std::int32_t value) {
@@ -67,12 +67,12 @@ void RunScreens::show_read(std::string_view taken, bool enter_shown) {
     const bool redrawn = enter_shown && mirror_.framed();
     if (redrawn) mirror_.repaint(mirror_.terminal_rows(), mirror_.terminal_columns());
     mirror_.show_answer(taken, !mirror_.framed(), enter_shown);
-    mirror_out_.flush();
+    mirror_.flush();
   }
 }
 
 void RunScreens::end_entry() {
-  if (mirroring()) mirror_out_.flush();
+  if (mirroring()) mirror_.flush();
   in_entry_ = false;
 }
 

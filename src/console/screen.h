@@ -85,6 +85,12 @@ class Screen final : public EchoScreen {
   int row() const { return model_ ? model_->row() : 1; }
   int columns() const;
 
+  // Sends what is pending, bytes and calls alike.
+  void flush() {
+    out_.flush();
+    if (terminal_.output != nullptr) terminal_.output->flush();
+  }
+
   // Draws everything again, after something else wrote over the screen, at
   // the terminal's new size. Nothing without control sequences.
   void repaint(int rows, int columns);

@@ -18,6 +18,8 @@ class TerminalOutput {
   // scroll up one, into the terminal's scrollback.
   virtual void line_feed() = 0;
   virtual void erase_to_end() = 0;  // blank from the cursor to the row's end
+  // What an edge holds back goes out now; the screen asks before each wait.
+  virtual void flush() {}
 
  protected:
   ~TerminalOutput() = default;  // never deleted through the interface

@@ -23,7 +23,7 @@ struct MirroredRun {
   OutputBuffer mirror_out{mirror_sink};
   Screen screen{out, Screen::Kind::kTranscript};
   Screen mirror{mirror_out, Screen::Kind::kFramed};
-  RunScreens screens{out, screen, mirror_out, mirror, true, false};
+  RunScreens screens{screen, mirror, true, false};
 
   void flush() {
     out.flush();
@@ -64,7 +64,7 @@ TEST(RunScreens, TypedOnTheScreenTheEchoIsTheAnswer) {
   StringSink sink;
   OutputBuffer out(sink);
   Screen screen(out, Screen::Kind::kFramed);
-  RunScreens screens(out, screen, out, screen, false, true);
+  RunScreens screens(screen, screen, false, true);
   screens.write("Sayı:");
   screens.begin_read();
   screens.show_read("523", true);

@@ -83,7 +83,7 @@ struct NarrowTypedRun {
   StringSink sink;
   OutputBuffer out{sink};
   Screen screen{out, Screen::Kind::kFramed, {}};
-  RunScreens screens{out, screen, out, screen, false, true};
+  RunScreens screens{screen, screen, false, true};
 
   // What was written since the last call.
   std::string written() {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "console/windows/console_modes-win32.h"
@@ -87,6 +88,7 @@ bool write_console_screen(std::string_view bytes, unsigned long& error) {
 }
 
 void ConsoleCalls::clear() {
+  flush();
   const HANDLE h = console_screen();
   if (h == nullptr) return;
   clear_window(h);
@@ -94,17 +96,34 @@ void ConsoleCalls::clear() {
 }
 
 void ConsoleCalls::move(int row, int column) {
+  flush();
   if (const HANDLE h = console_screen()) move_to(h, row, column);
 }
 
 void ConsoleCalls::text(std::string_view characters) {
-  const HANDLE h = console_screen();
-  unsigned long error = 0;
-  if (h != nullptr && !write_console_text(h, characters, error)) on_fail_(static_cast<int>(error));
+  if (characters.size() > sizeof held_ - n_) flush();
+  if (characters.size() > sizeof held_) {
+    const HANDLE h = console_screen();
+    unsigned long error = 0;
+    if (h != nullptr && !write_console_text(h, characters, error)) on_fail_(static_cast<int>(error));
+    return;
+  }
+  std::memcpy(held_ + n_, characters.data(), characters.size());
+  n_ += characters.size();
 }
 
 void ConsoleCalls::erase_to_end() {
+  flush();
   if (const HANDLE h = console_screen()) erase_to_row_end(h);
+}
+
+void ConsoleCalls::flush() {
+  if (n_ == 0) return;
+  const std::string_view held(held_, n_);
+  n_ = 0;
+  const HANDLE h = console_screen();
+  unsigned long error = 0;
+  if (h != nullptr && !write_console_text(h, held, error)) on_fail_(static_cast<int>(error));
 }
 
 bool write_standard_output(std::string_view bytes, unsigned long& error) {

@@ -4,6 +4,7 @@
 // (ConsoleCalls) instead of ECMA-48 bytes.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "console/terminal_output.h"
@@ -11,8 +12,9 @@
 namespace velundra {
 
 // The output edge that draws the screen on a console by its calls, on the
-// rows of its window: row 1 is the window's top row. The text goes out at
-// once, as UTF-16; a failed write ends the run by the failure path.
+// rows of its window: row 1 is the window's top row. Text is held until the
+// next call or flush(), then written as UTF-16; a failed write ends the run
+// by the failure path.
 class ConsoleCalls final : public TerminalOutput {
  public:
   using FailHandler = void (*)(int error);
@@ -22,9 +24,12 @@ class ConsoleCalls final : public TerminalOutput {
   void text(std::string_view characters) override;
   void line_feed() override { text("\n"); }
   void erase_to_end() override;
+  void flush() override;
 
  private:
   FailHandler on_fail_;
+  char held_[4096];
+  std::size_t n_ = 0;
 };
 
 // False with the system's error code when the bytes could not be written.
