@@ -187,7 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal.write(out);
     const velundra::TerminalFrame& frame = *screen.frame();
     const std::vector<std::string> shown = terminal.rows();
-    for (int r = 1; r <= rows; ++r) FUZZ_CHECK(shown[static_cast<std::size_t>(r - 1)] == frame.shown(r));
+    for (int r = 1; r <= rows; ++r)
+      FUZZ_CHECK(shown[static_cast<std::size_t>(r - 1)] == frame.shown(r));
     const VTermPos at = terminal.cursor();
     FUZZ_CHECK(at.row + 1 == frame.cursor_row());
     // A wrap pending after a wide character leaves libvterm's cursor on its

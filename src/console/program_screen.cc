@@ -88,7 +88,8 @@ void ProgramScreen::put(std::string_view bytes, int width) {
   cell = ScreenCell{{0, 0, 0, 0}, 0, static_cast<std::uint8_t>(width), {0, 0}};
   cell.length = static_cast<std::uint8_t>(std::min<std::size_t>(bytes.size(), 4));
   std::copy_n(bytes.data(), cell.length, cell.bytes);
-  if (width == 2) row[static_cast<std::size_t>(column_) + 1] = ScreenCell{{0, 0, 0, 0}, 0, 0, {0, 0}};
+  if (width == 2)
+    row[static_cast<std::size_t>(column_) + 1] = ScreenCell{{0, 0, 0, 0}, 0, 0, {0, 0}};
   changed(cursor_id());
   column_ += width;
   if (column_ >= kColumns) {
@@ -148,7 +149,8 @@ std::string ProgramScreen::text(int row) const {
   if (row < 1 || row > kRows) return s;
   const Row& r = row_by_id(first_ + row - 1);
   const int n = extent(r);
-  for (int c = 0; c < n; ++c) s.append(r[static_cast<std::size_t>(c)].bytes, r[static_cast<std::size_t>(c)].length);
+  for (int c = 0; c < n; ++c)
+    s.append(r[static_cast<std::size_t>(c)].bytes, r[static_cast<std::size_t>(c)].length);
   return s;
 }
 

@@ -57,11 +57,11 @@ class ProgramScreen {
   void put(std::string_view bytes, int width);
   // The same for characters of printable ASCII, one byte and one column each.
   void put_ascii(std::string_view text);
-  void line_feed();        // to column 1 of the next row; the screen scrolls on the last
-  void back();             // BS: one column back within the row; a pending wrap only ends
-  void up(int rows);       // CUU, within the screen
+  void line_feed();            // to column 1 of the next row; the screen scrolls on the last
+  void back();                 // BS: one column back within the row; a pending wrap only ends
+  void up(int rows);           // CUU, within the screen
   void to_column(int column);  // CHA, within the row
-  void erase_to_end();     // blank from the cursor to the row's end
+  void erase_to_end();         // blank from the cursor to the row's end
 
   // The cursor, from 1. A character went into the row's last column while
   // wrap_pending(): the next one goes to the next row.

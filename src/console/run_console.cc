@@ -25,8 +25,8 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
       mirror_out_(system.parts().entry_terminal != nullptr ? *system.parts().entry_terminal
                                                            : *system.parts().standard_output),
       mirror_(mirror_out_, screen_kind(streams_.entry_mirrored, streams_.controls),
-              {streams_.entry_rows, streams_.entry_columns, streams_.utf8,
-               streams_.break_at_spaces, system.parts().entry_screen_output}),
+              {streams_.entry_rows, streams_.entry_columns, streams_.utf8, streams_.break_at_spaces,
+               system.parts().entry_screen_output}),
       screens_(screen_, mirror_, streams_.entry_mirrored,
                streams_.in_terminal && streams_.out_terminal),
       typed_(*this, streams_.edit_keys, streams_.utf8, streams_.line_controls),
@@ -110,7 +110,7 @@ int RunConsole::getch() {
 
 void RunConsole::delay(int ms) {
   if (!streams_.waits || ms <= 0) return;  // nothing waits: the click takes no time
-  screen_.flush();  // the report line shows before its click
+  screen_.flush();                         // the report line shows before its click
   system_.tone(options_.quiet ? 0 : tone_hz_, ms);
 }
 

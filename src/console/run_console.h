@@ -39,14 +39,14 @@ namespace velundra {
 // What a system found its streams to be. "The terminal" is the system's
 // own: a POSIX terminal, the Windows console, the page's widget.
 struct StreamFacts {
-  bool out_terminal = false;    // standard output is the terminal
-  bool in_terminal = false;     // standard input is typed there: what is typed is seen there
-  bool waits = false;           // reports click and wait for a key
-  bool typed_entry = false;     // ... and the entry edits its typed lines itself
-  bool entry_mirrored = false;  // output elsewhere, input typed: the entry is shown there too
-  bool controls = true;         // the terminal takes the screen's control sequences
-  bool line_controls = false;   // the line editor may use cursor controls (line_editor.h)
-  bool utf8 = true;             // the terminal's charset is UTF-8
+  bool out_terminal = false;     // standard output is the terminal
+  bool in_terminal = false;      // standard input is typed there: what is typed is seen there
+  bool waits = false;            // reports click and wait for a key
+  bool typed_entry = false;      // ... and the entry edits its typed lines itself
+  bool entry_mirrored = false;   // output elsewhere, input typed: the entry is shown there too
+  bool controls = true;          // the terminal takes the screen's control sequences
+  bool line_controls = false;    // the line editor may use cursor controls (line_editor.h)
+  bool utf8 = true;              // the terminal's charset is UTF-8
   bool break_at_spaces = false;  // the screen's rows break at a blank where they can
   int rows = Screen::kRows;      // the terminal's size, at which it shows the screen
   int columns = Screen::kColumns;

@@ -16,10 +16,7 @@ class RunScreens {
   // mirrored: the entry is shown on `mirror` too. typed_on_screen: what is
   // typed is echoed on `screen` itself (input and output are the terminal).
   RunScreens(Screen& screen, Screen& mirror, bool mirrored, bool typed_on_screen)
-      : screen_(screen),
-        mirror_(mirror),
-        mirrored_(mirrored),
-        typed_on_screen_(typed_on_screen) {}
+      : screen_(screen), mirror_(mirror), mirrored_(mirrored), typed_on_screen_(typed_on_screen) {}
 
   void clrscr();
   void gotoxy(int column, int row);

@@ -52,7 +52,8 @@ class Screen final : public EchoScreen {
   };
 
   Screen(OutputBuffer& out, Kind kind, const Terminal& terminal);
-  explicit Screen(OutputBuffer& out, Kind kind = Kind::kTranscript) : Screen(out, kind, Terminal{}) {}
+  explicit Screen(OutputBuffer& out, Kind kind = Kind::kTranscript)
+      : Screen(out, kind, Terminal{}) {}
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 

@@ -9,7 +9,7 @@ void lay_out_row(const ProgramScreen::Row& row, int cells, int width, bool break
   if (width < 1) width = 1;
   int s = 0;
   while (cells - s > width) {
-    int e = s + width;  // the next terminal row's first cell
+    int e = s + width;                                      // the next terminal row's first cell
     if (row[static_cast<std::size_t>(e)].length == 0) --e;  // a wide character goes whole
     if (break_at_spaces && !row[static_cast<std::size_t>(e)].blank() &&
         !row[static_cast<std::size_t>(e - 1)].blank()) {

@@ -102,7 +102,8 @@ void TerminalFrame::write_cells(int v, const ProgramScreen::Row& row, int first,
   ScreenCell* now = line_cells(v);
   for (int x = x0; x < x1; ++x) {
     const int c = first + x;
-    const ScreenCell& cell = c < ProgramScreen::kColumns ? row[static_cast<std::size_t>(c)] : kBlank;
+    const ScreenCell& cell =
+        c < ProgramScreen::kColumns ? row[static_cast<std::size_t>(c)] : kBlank;
     now[x] = cell;
     if (cell.length == 1) {
       bytes[n++] = cell.bytes[0];
@@ -295,8 +296,8 @@ void TerminalFrame::present(ProgramScreen& screen) {
 std::string TerminalFrame::shown(int row) const {
   std::string s;
   if (row < 1 || row > height_) return s;
-  const ScreenCell* cells =
-      cells_.data() + static_cast<std::size_t>((base_ + row - 1) % height_) * static_cast<std::size_t>(width_);
+  const ScreenCell* cells = cells_.data() + static_cast<std::size_t>((base_ + row - 1) % height_) *
+                                                static_cast<std::size_t>(width_);
   int n = width_;
   while (n > 0 && cells[n - 1].blank()) --n;
   for (int x = 0; x < n; ++x)

@@ -78,9 +78,9 @@ class TerminalFrame {
   // terminal row counted from a fixed origin.
   std::vector<RowLayout> layouts_;
   std::vector<long> first_line_;
-  long laid_newest_ = -1;   // the newest row laid out
-  long laid_cursor_ = -1;   // the row the cursor stood on at the last present
-  long top_ = 0;            // the line shown on the terminal's first row
+  long laid_newest_ = -1;  // the newest row laid out
+  long laid_cursor_ = -1;  // the row the cursor stood on at the last present
+  long top_ = 0;           // the line shown on the terminal's first row
 };
 
 }  // namespace velundra

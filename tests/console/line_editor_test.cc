@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "console/number_reader.h"
-#include "support/terminal_grid.h"
 #include "console/typed_line.h"
 #include "shared/pc_keys.h"
 #include "support/param_name.h"
+#include "support/terminal_grid.h"
 
 namespace velundra {
 namespace {

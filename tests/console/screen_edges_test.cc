@@ -6,9 +6,9 @@
 #include <string>
 
 #include "console/output_buffer.h"
+#include "console/program_screen.h"
 #include "console/run_screens.h"
 #include "console/screen.h"
-#include "console/program_screen.h"
 #include "console/string_sink.h"
 
 namespace velundra {

@@ -122,7 +122,8 @@ void typical_entry(Shown& s) {
   Screen& screen = s.screen();
   screen.clrscr();
   screen.write(std::string(e2e::kBannerTitle) + "\n");
-  screen.write(std::string("Velundra geliştiricileri tarafından yazıldı") + e2e::kBetaMarker + "\n");
+  screen.write(std::string("Velundra geliştiricileri tarafından yazıldı") + e2e::kBetaMarker +
+               "\n");
   screen.write(std::string(e2e::kBannerFiveSteps) + "\n");
   for (int k = 0; k <= 6; ++k) {
     s.ask(k);
@@ -135,7 +136,8 @@ void typical_entry(Shown& s) {
 
 std::vector<std::string> typical_rows() {
   std::vector<std::string> rows = {
-      e2e::kBannerTitle, std::string("Velundra geliştiricileri tarafından yazıldı") + e2e::kBetaMarker,
+      e2e::kBannerTitle,
+      std::string("Velundra geliştiricileri tarafından yazıldı") + e2e::kBetaMarker,
       e2e::kBannerFiveSteps};
   for (int k = 0; k <= 6; ++k) {
     while (static_cast<int>(rows.size()) + 1 < e2e::entry_row(k)) rows.emplace_back();

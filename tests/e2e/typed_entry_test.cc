@@ -371,7 +371,9 @@ TEST_P(DumbTerminalWidth, EveryNumberIsTaken) {
     const std::string prompt = k == 0 ? kTargetPrompt : entry_prompt(k);
     ASSERT_TRUE(session.wait_for([&] {
       return session.transcript().find(prompt) != std::string::npos;
-    })) << "asked for number " << k << "\n" << session.dump();
+    })) << "asked for number "
+        << k << "\n"
+        << session.dump();
     session.type(std::to_string(kTypical[static_cast<std::size_t>(k)]) + "\r");
   }
   ASSERT_TRUE(session.wait_for([&] {
@@ -381,7 +383,8 @@ TEST_P(DumbTerminalWidth, EveryNumberIsTaken) {
   ASSERT_TRUE(session.wait_exit()) << session.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, DumbTerminalWidth, ::testing::Values(20, 30, 40, 41, 59, 60, 61, 62, 77),
+INSTANTIATE_TEST_SUITE_P(Columns, DumbTerminalWidth,
+                         ::testing::Values(20, 30, 40, 41, 59, 60, 61, 62, 77),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::to_string(info.param);
                          });
@@ -394,9 +397,8 @@ TEST(OutputElsewhere, ANarrowTerminalShowsTheEntryReflowed) {
   options.stdout_path = out.path();
   options.columns = 40;
   PtySession session(options);
-  ASSERT_TRUE(session.wait_for([&] {
-    return session.row(6) + session.row(7) == kTargetPrompt;
-  })) << session.dump();
+  ASSERT_TRUE(session.wait_for([&] { return session.row(6) + session.row(7) == kTargetPrompt; }))
+      << session.dump();
   EXPECT_EQ(session.row(4) + session.row(5), kBannerFiveSteps) << session.dump();
   session.type("523 3 7 2 9 4 75\r");
   expect_clean_exit(session);

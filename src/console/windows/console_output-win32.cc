@@ -105,7 +105,8 @@ void ConsoleCalls::text(std::string_view characters) {
   if (characters.size() > sizeof held_) {
     const HANDLE h = console_screen();
     unsigned long error = 0;
-    if (h != nullptr && !write_console_text(h, characters, error)) on_fail_(static_cast<int>(error));
+    if (h != nullptr && !write_console_text(h, characters, error))
+      on_fail_(static_cast<int>(error));
     return;
   }
   std::memcpy(held_ + n_, characters.data(), characters.size());
