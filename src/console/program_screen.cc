@@ -101,7 +101,7 @@ void ProgramScreen::put(std::string_view bytes, int width) {
 void ProgramScreen::put_ascii(std::string_view text) {
   while (!text.empty()) {
     if (pending_) line_feed();
-    const std::size_t room = static_cast<std::size_t>(kColumns - column_);
+    const auto room = static_cast<std::size_t>(kColumns - column_);
     const std::size_t n = text.size() < room ? text.size() : room;
     // Only the wide characters at the two ends lose a half outside the run.
     Row& row = current();

@@ -53,6 +53,40 @@ void Screen::follow(int width) {
   plain_column_ = std::min(plain_column_ + width, w);
 }
 
+// The printable ASCII at the front of bytes, at once; how many bytes.
+std::size_t Screen::put_ascii_run(std::string_view bytes) {
+  std::size_t n = 1;
+  while (n < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[n]);
+    if (c < 0x20 || c >= 0x7F) break;
+    ++n;
+  }
+  model_->put_ascii(bytes.substr(0, n));
+  return n;
+}
+
+// The character at the front of bytes, which begins with a byte beyond
+// ASCII; how many bytes it took.
+std::size_t Screen::put_character(std::string_view bytes) {
+  const auto b = static_cast<unsigned char>(bytes[0]);
+  const std::size_t length = terminal_.utf8 ? utf8_length(b) : 1;
+  std::size_t have = 1;
+  while (have < length && have < bytes.size() &&
+         utf8_continues(static_cast<unsigned char>(bytes[have])))
+    ++have;
+  if (terminal_.utf8 && (length == 0 || have < length)) {
+    // No whole character: a replacement character in its place, so that
+    // the terminal's reading of the bytes after it stays in step.
+    model_->put("\xef\xbf\xbd", 1);
+    return have;
+  }
+  const std::string_view character = bytes.substr(0, have);
+  const int width = character_width(character, terminal_.utf8);
+  // A mark on the character before has no cell of its own.
+  if (width > 0) model_->put(character, width);
+  return have;
+}
+
 // Text for the program's screen: characters, line breaks and CR; no other
 // control takes a place.
 void Screen::put_text(std::string_view bytes) {
@@ -63,46 +97,32 @@ void Screen::put_text(std::string_view bytes) {
       model_->line_feed();
       present();  // each row reaches the terminal before it may scroll away
       ++i;
-      continue;
-    }
-    if (b == '\r') {
+    } else if (b == '\r') {
       model_->to_column(1);
       ++i;
-      continue;
-    }
-    if (b < 0x20 || b == 0x7F) {
+    } else if (b < 0x20 || b == 0x7F) {
       ++i;
-      continue;
+    } else if (b < 0x80) {
+      i += put_ascii_run(bytes.substr(i));
+    } else {
+      i += put_character(bytes.substr(i));
     }
-    if (b < 0x80) {  // a run of printable ASCII at once
-      std::size_t n = 1;
-      while (i + n < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i + n]);
-        if (c < 0x20 || c >= 0x7F) break;
-        ++n;
-      }
-      model_->put_ascii(bytes.substr(i, n));
-      i += n;
-      continue;
+  }
+}
+
+// A plain terminal's cursor after the bytes, as the terminal moves it.
+void Screen::follow_plain(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == '\n' || b == '\r') {
+      plain_column_ = 0;
+    } else if (b == '\b') {
+      if (plain_column_ > 0 && plain_column_ < terminal_.columns) --plain_column_;
+    } else if (b >= 0x20 && b != 0x7F && !(terminal_.utf8 && utf8_continues(b))) {
+      const std::size_t n = terminal_.utf8 ? std::max<std::size_t>(utf8_length(b), 1) : 1;
+      const int width = character_width(bytes.substr(i, n), terminal_.utf8);
+      if (width > 0) follow(width);
     }
-    std::size_t length = terminal_.utf8 ? utf8_length(b) : 1;
-    if (length == 0) length = 1;  // a stray byte takes a place of its own
-    std::size_t have = 1;
-    while (have < length && i + have < bytes.size() &&
-           utf8_continues(static_cast<unsigned char>(bytes[i + have])))
-      ++have;
-    if (terminal_.utf8 && (have < length || utf8_length(b) == 0)) {
-      // No whole character: a replacement character in its place, so that
-      // the terminal's reading of the bytes after it stays in step.
-      model_->put("\xef\xbf\xbd", 1);
-      i += have;
-      continue;
-    }
-    const std::string_view character = bytes.substr(i, have);
-    const int width = character_width(character, terminal_.utf8);
-    // A mark on the character before has no cell of its own.
-    if (width > 0) model_->put(character, width);
-    i += have;
   }
 }
 
@@ -113,20 +133,7 @@ void Screen::write(std::string_view bytes) {
     present();
   } else {
     out_.append(bytes);
-    if (kind_ == Kind::kPlain) {
-      for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b == '\n' || b == '\r') {
-          plain_column_ = 0;
-        } else if (b == '\b') {
-          if (plain_column_ > 0 && plain_column_ < terminal_.columns) --plain_column_;
-        } else if (b >= 0x20 && b != 0x7F && !(terminal_.utf8 && utf8_continues(b))) {
-          const std::size_t n = terminal_.utf8 ? std::max<std::size_t>(utf8_length(b), 1) : 1;
-          const int width = character_width(bytes.substr(i, n), terminal_.utf8);
-          if (width > 0) follow(width);
-        }
-      }
-    }
+    if (kind_ == Kind::kPlain) follow_plain(bytes);
   }
   at_line_start_ = bytes.back() == '\n';
 }

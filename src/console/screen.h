@@ -7,6 +7,7 @@
 // - a file or pipe: the same text as a transcript that reads line by line.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -105,7 +106,10 @@ class Screen final : public EchoScreen {
 
  private:
   void put_text(std::string_view bytes);
+  std::size_t put_ascii_run(std::string_view bytes);
+  std::size_t put_character(std::string_view bytes);
   void follow(int width);  // the plain terminal's column after a character
+  void follow_plain(std::string_view bytes);
   void present() { frame_->present(*model_); }
 
   OutputBuffer& out_;

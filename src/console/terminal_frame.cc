@@ -116,6 +116,24 @@ void TerminalFrame::write_cells(int v, const ProgramScreen::Row& row, int first,
   cur_col_ = x1;  // at width_: the wrap pending
 }
 
+// The first and the last column where `now` differs from `shown` cells of
+// text and blanks after them; width_ for the first where none does.
+int TerminalFrame::first_difference(const ScreenCell* text, int shown,
+                                    const ScreenCell* now) const {
+  int a = 0;
+  while (a < shown && text[a] == now[a]) ++a;
+  if (a < shown) return a;
+  while (a < width_ && now[a] == kBlank) ++a;
+  return a;
+}
+
+int TerminalFrame::last_difference(const ScreenCell* text, int shown, const ScreenCell* now) const {
+  int b = width_ - 1;
+  while (b >= shown && now[b] == kBlank) --b;
+  while (b >= 0 && b < shown && text[b] == now[b]) --b;
+  return b;
+}
+
 // Terminal row v made to show cells [first, last) of the row (blank beyond
 // them; the whole row blank without one).
 void TerminalFrame::diff_line(int v, const ProgramScreen::Row* row, int first, int last) {
@@ -123,18 +141,12 @@ void TerminalFrame::diff_line(int v, const ProgramScreen::Row* row, int first, i
   const ScreenCell* text = row == nullptr ? nullptr : row->data() + first;
   const auto want = [&](int x) -> const ScreenCell& { return x < shown ? text[x] : kBlank; };
   ScreenCell* now = line_cells(v);
-  int a = 0;
-  while (a < shown && text[a] == now[a]) ++a;
-  if (a == shown) {
-    while (a < width_ && now[a] == kBlank) ++a;
-    if (a == width_) return;
-  }
+  int a = first_difference(text, shown, now);
+  if (a == width_) return;
   // Where the row before ended in a pending wrap, the text goes on from
   // this row's start, so that the terminal knows the two as one line.
   if (cur_col_ == width_ && cur_row_ + 1 == v && a < shown) a = 0;
-  int b = width_ - 1;
-  while (b >= shown && now[b] == kBlank) --b;
-  while (b >= 0 && b < shown && text[b] == now[b]) --b;
+  int b = last_difference(text, shown, now);
   // Both halves of a wide character are written, here and on the terminal:
   // terminals differ on what becomes of a half written over.
   while (a > 0 && (want(a).length == 0 || now[a].length == 0)) --a;

@@ -58,6 +58,8 @@ class TerminalFrame {
   long cursor_line(const ProgramScreen& screen, int& column) const;
   void diff_rows(const ProgramScreen& screen, long from, long to, bool to_end);
   void diff_line(int v, const ProgramScreen::Row* row, int first, int last);
+  int first_difference(const ScreenCell* text, int shown, const ScreenCell* now) const;
+  int last_difference(const ScreenCell* text, int shown, const ScreenCell* now) const;
   void go(int v, int x, bool for_text = false);
   void write_cells(int v, const ProgramScreen::Row& row, int first, int x0, int x1);
   void scroll(int n);
