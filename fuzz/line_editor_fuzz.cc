@@ -2,7 +2,7 @@
 // byte 0 holds the UTF-8 flag and the column where the line starts, byte 1
 // whether the terminal takes cursor controls and the row's width, the rest
 // is what is typed, decoded into keys by the program's own key decoder. The
-// echo, drawn on a copy of the screen, must show exactly the line being
+// echo, drawn on a terminal's grid, must show exactly the line being
 // edited, so that what the user sees is what the number reader gets.
 #include <cstddef>
 #include <cstdint>
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fresh.put(prompt);
     if (moved) fresh.put("\n");
     fresh.put(line);
-    if (next_place(fresh).first >= kRows) return 0;  // no longer on the copy's rows
+    if (next_place(fresh).first >= kRows) return 0;  // no longer on the grid's rows
     if (!controls && !line.empty())
       FUZZ_CHECK(fresh.row() == (moved ? 2 : 1) && !fresh.wrap_pending());
     for (int r = 1; r <= kRows; ++r) FUZZ_CHECK(screen.text(r) == fresh.text(r));

@@ -388,8 +388,8 @@ std::uint32_t clock_from(const std::uint8_t* data, std::size_t size) {
 void run(const std::uint8_t* data, std::size_t size) {
   const std::uint32_t clock = clock_from(data, size);
   // Bits of the clock the draws never see choose the rest: the streams (one
-  // way an input, as a run of the most reports with a copy of the screen to
-  // keep takes seconds), the charset, the editing keys, the sinks, and a
+  // way an input, as a run of the most reports through the screen takes a
+  // second), the charset, the editing keys, the sinks, and a
   // terminal that takes no control sequences (TERM=dumb) where no line is
   // edited on it.
   const auto mode = static_cast<Mode>((clock >> 19) & 3u);

@@ -49,7 +49,7 @@ void RunConsole::write(std::string_view text) {
 }
 
 // A report line goes straight into the output buffer where nothing else must
-// see it: no copy of the screen to keep (output is no terminal), the entry no
+// see it: no screen to keep (output is no terminal), the entry no
 // longer shown twice, and the line starting a row as the screen expects. The
 // lines after it, until the next write(), may then go there without asking.
 char* RunConsole::line_room(std::size_t n) {

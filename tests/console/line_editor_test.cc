@@ -238,7 +238,7 @@ TEST_P(LineEditorTest, LinesAndEcho) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LineEditorTest, ::testing::ValuesIn(kCases), testing::ParamName());
 
-// Where the next character goes on a copy of the screen: a pending wrap
+// Where the next character goes on a terminal's grid: a pending wrap
 // puts it at the start of the next row.
 std::pair<int, int> next_place(const TerminalGrid& copy) {
   if (copy.wrap_pending()) return {copy.row() + 1, 1};
@@ -251,7 +251,7 @@ struct EchoCase {
   int columns;
 };
 
-// After every key the echo, drawn on a copy of the screen, shows the prompt
+// After every key the echo, drawn on a terminal's grid, shows the prompt
 // and the line as it stands drawn afresh, with the cursor where the next
 // character goes: on any width, across the row's end, wide characters
 // included, the user sees what the number reader will get.

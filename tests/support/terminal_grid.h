@@ -48,8 +48,8 @@ class TerminalGrid {
   void erase_to_end();             // EL: blank from the cursor to the row's end
   void write(std::string_view character, int width);  // width 1 or 2
 
-  // Bytes as a terminal takes them: text, LF, CR, BS, and the sequences of
-  // ecma48.h; any other control takes no place.
+  // Bytes as a terminal takes them: text, LF, CR, BS, and the control
+  // sequences CUP, CUU, CHA, ED, EL and DL; any other control takes no place.
   void put(std::string_view bytes);
 
   int rows() const { return rows_; }
