@@ -19,6 +19,7 @@ void lay_out_row(const ProgramScreen::Row& row, int cells, int width, bool break
     }
     // On a terminal row too narrow for the wide character, it stands alone.
     if (e <= s) e = s + row[static_cast<std::size_t>(s)].width;
+    if (e >= cells) break;
     layout.starts[layout.count++] = static_cast<std::uint8_t>(e);
     s = e;
   }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/output_buffer.h"
 #include "console/program_screen.h"
 #include "console/run_screens.h"
 #include "console/screen.h"
+#include "console/screen_layout.h"
 #include "console/string_sink.h"
 
 namespace velundra {
@@ -74,6 +76,48 @@ TEST(ProgramScreenEdges, AWideCharacterAtTheRowsEnd) {
   screen.put(kWide, 2);
   EXPECT_TRUE(screen.wrap_pending());
   EXPECT_EQ(screen.text(3), std::string(78, ' ') + kWide);
+}
+
+// Where a row's terminal rows begin: a table of facts.
+TEST(ScreenLayout, WhereARowsTerminalRowsBegin) {
+  struct Case {
+    std::string text;
+    int width;
+    bool breaks;
+    std::vector<int> starts;
+  };
+  const Case cases[] = {
+      {"", 10, false, {0}},
+      {"abcdefghij", 10, false, {0}},  // fills its row: no second
+      {"abcdefghijk", 10, false, {0, 10}},
+      {"abcdefghi" + kWide, 10, false, {0, 9}},  // the wide one goes whole
+      {"ab cd efgh ijk", 10, false, {0, 10}},
+      {"ab cd efgh ijk", 10, true, {0, 10}},  // a blank right after: no word is cut
+      {"ab cd efghij klm", 10, true, {0, 6}},
+      {"abcdefghijklm", 10, true, {0, 10}},           // no blank: the plain wrap
+      {"abcdefghij klm", 10, true, {0, 10}},          // the row ends at a blank anyway
+      {"a" + kWide + kWide + "b", 3, false, {0, 3}},  // on three columns
+      {kWide + kWide, 1, false, {0, 2}},              // on one: each alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " at " + std::to_string(c.width));
+    ProgramScreen screen;
+    for (std::size_t i = 0; i < c.text.size();) {
+      if (static_cast<unsigned char>(c.text[i]) < 0x80) {
+        screen.put_ascii(c.text.substr(i, 1));
+        ++i;
+      } else {
+        screen.put(c.text.substr(i, 3), 2);
+        i += 3;
+      }
+    }
+    const ProgramScreen::Row& row = screen.row_by_id(screen.first());
+    RowLayout layout;
+    lay_out_row(row, ProgramScreen::extent(row), c.width, c.breaks, layout);
+    std::vector<int> starts;
+    for (int k = 0; k < layout.count; ++k) starts.push_back(layout.start(k));
+    EXPECT_EQ(starts, c.starts);
+  }
 }
 
 // Output and input on one terminal, a prompt longer than the program's row,
