@@ -137,6 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t arg = i + 1 < size ? data[i + 1] : 0;
     bool moved = true;  // the program wrote: a line typed next starts anew
     bool redrawn = false;
+    const int row_before = screen.row();
+    const int column_before = screen.column();
     switch (op % 8) {
       case 0:
         columns = 2 + arg % 129;
@@ -182,8 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (moved) editing = false;
     const std::string out = take_output();
-    // A needless redraw is a finding: only a new size draws everything.
-    if (!redrawn) FUZZ_CHECK(out.find("\x1b[2J") == std::string::npos);
+    // A needless redraw is a finding: only a new size draws everything, or
+    // a cursor gone back, maybe above the terminal's first row.
+    const bool back = screen.row() < row_before ||
+                      (screen.row() == row_before && screen.column() < column_before);
+    if (!redrawn && !back) FUZZ_CHECK(out.find("\x1b[2J") == std::string::npos);
     terminal.write(out);
     const velundra::TerminalFrame& frame = *screen.frame();
     const std::vector<std::string> shown = terminal.rows();

@@ -39,7 +39,7 @@ bool LineEditor::to_next_row(int width, EchoScreen& echo) {
   for (int k = 0; k < used; ++k) echo.back();
   for (int k = 0; k < used; ++k) echo.text(" ", 1);
   echo.line_break();
-  ++row_;
+  row_ = 0;  // the line's first row is now this one
   column_ = 1;
   for (std::size_t k = 0; k < places_.size(); ++k) {
     Place& p = places_[k];
