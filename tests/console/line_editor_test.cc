@@ -118,6 +118,12 @@ const LineCase kCases[] = {
      {"1239\n", "<end>"},
      "123\b\b\b   \n12345" + kRub + "6" + kRub + kRub + "9\n",
      77},
+    {"erased whole on the next row, it starts there again",
+     "12345\x7f\x7f\x7f\x7f\x7f"
+     "9\r",
+     {"9\n", "<end>"},
+     "123\b\b\b   \n12345" + kRub + kRub + kRub + kRub + kRub + "9\n",
+     77},
     {"a prompt that fills its row: the line starts on the next",
      "52\r",
      {"52\n", "<end>"},
