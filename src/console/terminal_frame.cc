@@ -35,8 +35,11 @@ void TerminalFrame::start_blank() {
   known_ = true;
 }
 
-// True where the row now takes another number of terminal rows.
-bool TerminalFrame::lay_out(const ProgramScreen& screen, long id) {
+// True where the row now takes another number of terminal rows. The rows it
+// took up to the terminal's first are kept (kept_above): those have been
+// sent, and the terminal cannot take them back, so the rows below it stay
+// in view.
+bool TerminalFrame::lay_out(const ProgramScreen& screen, long id, bool kept_above) {
   RowLayout& layout = layouts_[ProgramScreen::slot(id)];
   const int before = layout.count;
   if (width_ >= ProgramScreen::kColumns) {  // every row fits on one
@@ -52,6 +55,12 @@ bool TerminalFrame::lay_out(const ProgramScreen& screen, long id) {
     cells = std::max(cells, need);
   }
   lay_out_row(row, cells, width_, breaks_, layout);
+  const long above = top_ - first_line_[ProgramScreen::slot(id)] + 1;
+  if (kept_above && layout.count < before && layout.count < above) {
+    const int keep = static_cast<int>(std::min<long>(before, above));
+    while (layout.count < keep)  // terminal rows of nothing
+      layout.starts[layout.count++] = static_cast<std::uint8_t>(ProgramScreen::kColumns);
+  }
   return before != layout.count;
 }
 
@@ -63,7 +72,7 @@ void TerminalFrame::number_rows(const ProgramScreen& screen, long from) {
 }
 
 void TerminalFrame::lay_out_all(const ProgramScreen& screen) {
-  for (long id = screen.oldest(); id <= screen.newest(); ++id) lay_out(screen, id);
+  for (long id = screen.oldest(); id <= screen.newest(); ++id) lay_out(screen, id, false);
   first_line_[ProgramScreen::slot(screen.oldest())] = 0;
   number_rows(screen, screen.oldest() + 1);
   laid_newest_ = screen.newest();

@@ -52,7 +52,7 @@ class TerminalFrame {
   ScreenCell& frame(int v, int x) { return line_cells(v)[x]; }
   void resize(int rows, int columns);
   void start_blank();
-  bool lay_out(const ProgramScreen& screen, long id);
+  bool lay_out(const ProgramScreen& screen, long id, bool kept_above = true);
   void lay_out_all(const ProgramScreen& screen);
   void number_rows(const ProgramScreen& screen, long from);
   long cursor_line(const ProgramScreen& screen, int& column) const;
