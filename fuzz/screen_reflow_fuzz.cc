@@ -185,10 +185,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (moved) editing = false;
     const std::string out = take_output();
     // A needless redraw is a finding: only a new size draws everything, or
-    // a cursor gone back, maybe above the terminal's first row.
+    // a cursor gone back, maybe above the terminal's first row, or a row
+    // deleted under it (its place on the row may come earlier).
     const bool back = screen.row() < row_before ||
                       (screen.row() == row_before && screen.column() < column_before);
-    if (!redrawn && !back) FUZZ_CHECK(out.find("\x1b[2J") == std::string::npos);
+    if (!redrawn && !back && op % 8 != 1 && op % 8 != 2)
+      FUZZ_CHECK(out.find("\x1b[2J") == std::string::npos);
     terminal.write(out);
     const velundra::TerminalFrame& frame = *screen.frame();
     const std::vector<std::string> shown = terminal.rows();
