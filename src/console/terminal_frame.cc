@@ -95,7 +95,8 @@ void TerminalFrame::go(int v, int x, bool for_text) {
     cur_col_ = 0;
     return;
   }
-  if (x == 0 && v == cur_row_ + 1) {
+  // Terminals differ on a line feed with a wrap pending: a position then.
+  if (x == 0 && v == cur_row_ + 1 && cur_col_ < width_) {
     out_.line_feed();  // to the next row's start, as a line break goes
   } else {
     out_.move(v + 1, x + 1);
@@ -226,7 +227,9 @@ void TerminalFrame::diff_line_at(const ProgramScreen& screen, long line) {
 }
 
 void TerminalFrame::scroll(int n) {
-  if (cur_row_ != height_ - 1) out_.move(height_, 1);
+  // From the bottom row, out of a pending wrap: terminals differ on a line
+  // feed there.
+  if (cur_row_ != height_ - 1 || cur_col_ == width_) out_.move(height_, 1);
   for (int k = 0; k < n; ++k) {
     out_.line_feed();
     base_ = (base_ + 1) % height_;
