@@ -3,7 +3,9 @@
 # valgrind's callgrind: the typical puzzle (523 3 7 2 9 4 75), its first 100
 # reports paged with Space, then ESC, at each terminal size below. What the
 # screen costs per report shows against the run without a terminal
-# (bench/instructions.sh).
+# (bench/instructions.sh). Then the heap allocations of 10 and of 100
+# reports with memcheck, which must be the same: none per report (counted on
+# the program's dynamically linked twin, as bench/instructions.sh does).
 #
 #   bench/screen_instructions.sh [path/to/velundra]   (default: the release build)
 set -euo pipefail
@@ -14,14 +16,18 @@ bin=${1:-build/release/src/velundra}
 # columns x rows | most instructions allowed
 cases=("80|25|2000000" "40|25|2200000")
 
-instructions() {  # columns rows
-  python3 - "$bin" "$1" "$2" <<'PY'
+# Runs the program under a valgrind tool on a pseudo-terminal of that size,
+# pages `reports` reports, ESC, and prints the count the pattern finds.
+on_pty() {  # binary columns rows reports tool pattern
+  python3 - "$@" <<'PY'
 import fcntl, os, pty, re, select, struct, sys, termios, time
-binary, columns, rows = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+binary, columns, rows, reports, tool = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+pattern = sys.argv[6].encode()
 pid, fd = pty.fork()
 if pid == 0:
     os.environ["TERM"] = "xterm"
-    os.execvp("valgrind", ["valgrind", "--tool=callgrind", os.environ.get("CALLGRIND_OUT", "--callgrind-out-file=/dev/null"),
+    extra = ["--callgrind-out-file=/dev/null"] if tool == "callgrind" else []
+    os.execvp("valgrind", ["valgrind", "--tool=" + tool, *extra,
                            binary, "-q", "523", "3", "7", "2", "9", "4", "75"])
 fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 out = b""
@@ -42,7 +48,7 @@ try:
     deadline = time.time() + 120
     while out.count(b"komb.:") < 1 and time.time() < deadline:
         read_some(1)
-    for k in range(99):  # each report waits for its key
+    for k in range(reports - 1):  # each report waits for its key
         os.write(fd, b" ")
         while out.count(b"komb.:") < k + 2 and time.time() < deadline:
             read_some(1)
@@ -52,9 +58,13 @@ try:
 except EOFError:
     pass
 _, status = os.waitpid(pid, 0)
-m = re.findall(rb"Collected : (\d+)", out)
-print(m[-1].decode() if m else "none")
+m = re.findall(pattern, out)
+print(m[-1].decode().replace(",", "") if m else "none")
 PY
+}
+
+instructions() {  # columns rows
+  on_pty "$bin" "$1" "$2" 100 callgrind 'Collected : ([0-9]+)'
 }
 
 met=0
@@ -66,4 +76,16 @@ for c in "${cases[@]}"; do
   [[ "$n" =~ ^[0-9]+$ ]] && [ "$n" -le "$limit" ] || { ok=NO; met=1; }
   printf '| %sx%s | 100, then ESC | %s | ≤ %s | %s |\n' "$columns" "$rows" "$n" "$limit" "$ok"
 done
+
+heap_bin=$(dirname "$bin")/../tests/valgrind/velundra_dynamic
+if [ ! -x "$heap_bin" ]; then
+  printf '| heap allocations | not counted: no dynamically linked twin beside the program | | | |\n'
+  exit $met
+fi
+few=$(on_pty "$heap_bin" 40 25 10 memcheck 'total heap usage: ([0-9,]+) allocs')
+many=$(on_pty "$heap_bin" 40 25 100 memcheck 'total heap usage: ([0-9,]+) allocs')
+ok=yes
+[ "$few" = "$many" ] && [[ "$few" =~ ^[0-9]+$ ]] || { ok=NO; met=1; }
+printf '| heap allocations, 40x25 | 10 against 100 reports | %s and %s | the same | %s |\n' \
+  "$few" "$many" "$ok"
 exit $met
