@@ -34,7 +34,6 @@ set(velundra_waiting_imports velundra_page_wait_keys velundra_page_end)
 set(velundra_asyncify_remove
   "velundra::OutputBuffer::*"
   "velundra::RunConsole::write*"
-  "velundra::ScreenCopy::logical_line_feed*"
   "velundra::RunConsole::delay*"
   "velundra::RunConsole::clock_seconds()"
   "velundra::RunConsole::lines_fetched()*"

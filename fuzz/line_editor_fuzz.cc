@@ -2,7 +2,7 @@
 // byte 0 holds the UTF-8 flag and the column where the line starts, byte 1
 // whether the terminal takes cursor controls and the row's width, the rest
 // is what is typed, decoded into keys by the program's own key decoder. The
-// echo, drawn on a copy of the screen, must show exactly the line being
+// echo, drawn on a terminal's grid, must show exactly the line being
 // edited, so that what the user sees is what the number reader gets.
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +13,9 @@
 #include "console/decoding_keyboard.h"
 #include "console/key_decoder.h"
 #include "console/line_editor.h"
-#include "console/terminal_grid.h"
+#include "console/spelled_echo.h"
 #include "fuzz_check.h"
+#include "support/terminal_grid.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pos += k.consumed;
 
     std::string echo;
-    const LineEditor::Outcome outcome = editor.feed(key, echo);
+    velundra::testing::SpelledEcho spelled(echo);
+    const LineEditor::Outcome outcome = editor.feed(key, spelled);
     const std::string_view line = editor.line();
     if (outcome == LineEditor::Outcome::kInputEnded) {
       FUZZ_CHECK(line.find_first_not_of(' ') == std::string_view::npos && echo.empty());
@@ -75,11 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the echo left on the screen is the line drawn afresh: the user
     // sees what the number reader will get. Without cursor controls it never
     // reaches the row's last column.
+    // Without cursor controls the line may have moved, whole, to the start
+    // of the row below the prompt's.
+    const bool moved = !controls && screen.row() == 2;
     velundra::TerminalGrid fresh(kRows, columns, utf8);
     fresh.put(prompt);
+    if (moved) fresh.put("\n");
     fresh.put(line);
-    if (next_place(fresh).first >= kRows) return 0;  // no longer on the copy's rows
-    if (!controls && !line.empty()) FUZZ_CHECK(fresh.row() == 1 && !fresh.wrap_pending());
+    if (next_place(fresh).first >= kRows) return 0;  // no longer on the grid's rows
+    if (!controls && !line.empty())
+      FUZZ_CHECK(fresh.row() == (moved ? 2 : 1) && !fresh.wrap_pending());
     for (int r = 1; r <= kRows; ++r) FUZZ_CHECK(screen.text(r) == fresh.text(r));
     FUZZ_CHECK(next_place(screen) == next_place(fresh));
   }

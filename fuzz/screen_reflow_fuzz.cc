@@ -2,8 +2,9 @@
 // libvterm: the entry's operations (rows moved to, deleted, prompts and
 // report lines written), keys typed into the line editor, and resizes each
 // followed by the repaint. After every step the terminal must show exactly
-// the copy reflowed at its size, the cursor where the copy's stands. As in
-// the program, nothing is written over what a row already holds.
+// the frame the screen believes it sent, the cursor where the frame's
+// stands, and only a resize may draw the whole screen again. As in the
+// program, nothing is written over what a row already holds.
 // Input layout: byte 0 the terminal's first width, byte 1 its height, then
 // one step a byte (or two, for a row, a text, a size).
 #include <vterm.h>
@@ -17,13 +18,15 @@
 #include "console/decoding_keyboard.h"
 #include "console/key_decoder.h"
 #include "console/line_editor.h"
-#include "console/screen_copy.h"
+#include "console/output_buffer.h"
+#include "console/screen.h"
+#include "console/string_sink.h"
 #include "fuzz_check.h"
 #include "support/vterm_text.h"
 
 namespace {
 
-using velundra::ScreenCopy;
+using velundra::Screen;
 using velundra::testing::cell_text;
 
 constexpr std::string_view kTexts[] = {
@@ -113,47 +116,57 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   int columns = 2 + data[0] % 129;  // libvterm takes no wide character on one column
   int rows = 1 + data[1] % 45;
-  ScreenCopy copy(rows, columns, true);
+  velundra::testing::StringSink sink;
+  velundra::OutputBuffer buffer(sink);
+  Screen screen(buffer, Screen::Kind::kFramed, {rows, columns, true, (data[0] & 0x80) != 0});
   Terminal terminal(rows, columns);
   velundra::LineEditor editor(velundra::EditKeys{}, true, true);
-  std::string out;
-  copy.clear(out);
-  terminal.write(out);
+  std::size_t sent = 0;
+  const auto take_output = [&] {
+    buffer.flush();
+    const std::string all = sink.written();
+    std::string out = all.substr(sent);
+    sent = all.size();
+    return out;
+  };
+  screen.clrscr();
+  terminal.write(take_output());
   bool editing = false;
 
   for (std::size_t i = 2; i < size; ++i) {
     const std::uint8_t op = data[i];
     const std::uint8_t arg = i + 1 < size ? data[i + 1] : 0;
-    out.clear();
     bool moved = true;  // the program wrote: a line typed next starts anew
+    bool redrawn = false;
+    const int row_before = screen.row();
+    const int column_before = screen.column();
     switch (op % 8) {
       case 0:
         columns = 2 + arg % 129;
         rows = 1 + (arg / 2) % 45;
         ++i;
-        copy.resize(rows, columns);
         terminal.resize(rows, columns);
-        out = copy.draw();
+        screen.repaint(rows, columns);
         moved = false;
+        redrawn = true;
         break;
       case 1:
         // As the entry asks a number: its row blanked before the prompt
         // (terminals differ on a character written over half a wide one).
-        copy.move(1, 1 + arg % ScreenCopy::kRows, out);
-        copy.delete_line(out);
+        screen.gotoxy(1, 1 + arg % Screen::kRows);
+        screen.delline();
         ++i;
         break;
       case 2:
-        copy.delete_line(out);
+        screen.delline();
         break;
       case 3:
-        copy.put(kTexts[arg % (sizeof kTexts / sizeof kTexts[0])], out);
+        screen.write(kTexts[arg % (sizeof kTexts / sizeof kTexts[0])]);
         ++i;
         break;
       default: {
         if (!editing) {
-          editor.begin(copy.wrap_pending() ? ScreenCopy::kColumns + 1 : copy.column(),
-                       ScreenCopy::kColumns);
+          editor.begin(screen.column(), Screen::kColumns);
           editing = true;
         }
         const std::string_view bytes = kKeys[(op / 8) % (sizeof kKeys / sizeof kKeys[0])];
@@ -161,22 +174,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             velundra::decode_key(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                                  velundra::kEscWaitMs, true);
         const velundra::KeyPress key = velundra::key_press(k, bytes);
-        std::string echo;
-        if (editor.feed(key, echo) != velundra::LineEditor::Outcome::kEditing) editing = false;
-        copy.put(echo, out);
+        if (editor.feed(key, screen) != velundra::LineEditor::Outcome::kEditing) editing = false;
         moved = false;
         break;
       }
     }
     if (moved) editing = false;
+    const std::string out = take_output();
+    // A needless redraw is a finding: only a new size draws everything, or
+    // a cursor gone back, maybe above the terminal's first row, or a row
+    // deleted under it (its place on the row may come earlier).
+    const bool back = screen.row() < row_before ||
+                      (screen.row() == row_before && screen.column() < column_before);
+    if (!redrawn && !back && op % 8 != 1 && op % 8 != 2)
+      FUZZ_CHECK(out.find("\x1b[2J") == std::string::npos);
     terminal.write(out);
-    FUZZ_CHECK(terminal.rows() == copy.shown());
+    const velundra::TerminalFrame& frame = *screen.frame();
+    const std::vector<std::string> shown = terminal.rows();
+    for (int r = 1; r <= rows; ++r)
+      FUZZ_CHECK(shown[static_cast<std::size_t>(r - 1)] == frame.shown(r));
     const VTermPos at = terminal.cursor();
-    const int column = copy.terminal_column();
-    FUZZ_CHECK(at.row + 1 == copy.terminal_row());
+    FUZZ_CHECK(at.row + 1 == frame.cursor_row());
     // A wrap pending after a wide character leaves libvterm's cursor on its
     // left half, xterm's on the last column.
-    if (column <= columns) FUZZ_CHECK(at.col + 1 == column);
+    if (frame.cursor_column() <= columns) FUZZ_CHECK(at.col + 1 == frame.cursor_column());
   }
   return 0;
 }

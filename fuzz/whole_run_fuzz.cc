@@ -271,12 +271,23 @@ class UnseenTerminal final : public LineTerminal {
  public:
   UnseenTerminal(const std::uint8_t* data, std::size_t size, bool utf8) : keys_(data, size, utf8) {}
   KeyPress next_key() override { return keys_.next_key(); }
-  void show(std::string_view) override {}
+  EchoScreen& echo() override { return unseen_; }
+  void echoed() override {}
   int cursor_column() const override { return 1; }
   int columns() const override { return Screen::kColumns; }
 
  private:
+  class Unseen final : public EchoScreen {
+   public:
+    void text(std::string_view, int) override {}
+    void back() override {}
+    void up(int) override {}
+    void to_column(int) override {}
+    void erase_to_end() override {}
+    void line_break() override {}
+  };
   TypedBytes keys_;
+  Unseen unseen_;
 };
 
 // The decimal number at the front of s, which must be there; s moves past it.
@@ -297,8 +308,9 @@ bool take(std::string_view& s, std::string_view prefix) {
 }
 
 // A report line, its line break taken off: komb.:N, (o)islem: five step
-// texts, each "x o y=r ", the last r the target. Gives N.
-std::int32_t check_report(std::string_view s) {
+// texts, each "x o y=r ", the last r the target. Gives N. On a terminal
+// the last blank may stay unsent: the screen shows a blank there anyway.
+std::int32_t check_report(std::string_view s, bool on_terminal) {
   FUZZ_CHECK(take(s, "komb.:"));
   const std::int64_t komb = take_number(s);
   FUZZ_CHECK(komb >= 1 && komb <= 656100);
@@ -319,7 +331,7 @@ std::int32_t check_report(std::string_view s) {
     take_number(s);
     FUZZ_CHECK(take(s, "="));
     result = take_number(s);
-    FUZZ_CHECK(take(s, " "));
+    FUZZ_CHECK(take(s, " ") || (on_terminal && step == 4 && s.empty()));
   }
   FUZZ_CHECK(s.empty());
   FUZZ_CHECK(last_op == op);
@@ -328,7 +340,7 @@ std::int32_t check_report(std::string_view s) {
 }
 
 // Nothing from the input reaches a screen as a control: on a terminal the
-// only sequences are the screen's own (ecma48.h), none where it takes none,
+// only sequences are the screen's own (ecma48_output.h), none where it takes none,
 // and the only other controls CR, LF and BS; a transcript has none but LF; no
 // C1 control, as a byte of a single-byte charset or as a UTF-8 character.
 void check_controls(std::string_view out, bool terminal, bool sequences, bool utf8) {
@@ -378,8 +390,8 @@ std::uint32_t clock_from(const std::uint8_t* data, std::size_t size) {
 void run(const std::uint8_t* data, std::size_t size) {
   const std::uint32_t clock = clock_from(data, size);
   // Bits of the clock the draws never see choose the rest: the streams (one
-  // way an input, as a run of the most reports with a copy of the screen to
-  // keep takes seconds), the charset, the editing keys, the sinks, and a
+  // way an input, as a run of the most reports through the screen takes a
+  // second), the charset, the editing keys, the sinks, and a
   // terminal that takes no control sequences (TERM=dumb) where no line is
   // edited on it.
   const auto mode = static_cast<Mode>((clock >> 19) & 3u);
@@ -476,7 +488,7 @@ void run(const std::uint8_t* data, std::size_t size) {
       FUZZ_CHECK(rest.empty());
       break;
     }
-    const std::int32_t komb = check_report(line);
+    const std::int32_t komb = check_report(line, streams.out_terminal && streams.controls);
     FUZZ_CHECK(komb > last_komb);
     last_komb = komb;
     kombs.push_back(komb);

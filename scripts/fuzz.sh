@@ -46,11 +46,9 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # process); its exit status goes to $work/<target>/status.
 fuzz_target() {
   local t=$1 rc=0
-  # Only a hang is a finding: a whole run of 110,010 reports through the
-  # screen copy takes half a minute under the sanitizers, and libFuzzer would
-  # otherwise keep any unit over 10 s as a "slow unit".
-  (cd "$work/$t" && "$root/build/fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=300 \
-      -report_slow_units=300 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/$t/artifacts/" \
+  # libFuzzer's own limits: a hang and a slow unit are findings.
+  (cd "$work/$t" && "$root/build/fuzz/fuzz/$t" -max_total_time="$seconds" \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/$t/artifacts/" \
       "$work/$t/corpus") >"$work/$t/log" 2>&1 || rc=$?
   echo "$rc" >"$work/$t/status"
 }

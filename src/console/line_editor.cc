@@ -1,8 +1,6 @@
 #include "console/line_editor.h"
 
 #include "console/char_width.h"
-#include "console/ecma48.h"
-#include "shared/line.h"
 #include "shared/pc_keys.h"
 
 namespace velundra {
@@ -19,12 +17,6 @@ bool is_key(int code, int setting) { return setting >= 0 && code == setting; }
 // A code the line takes as text: not a control character of either set.
 bool is_text(int code) { return (code >= 0x20 && code < 0x7F) || code >= 0xA0; }
 
-void add_control(std::string& echo, int n, char final_byte) {
-  Line<16> sequence;
-  sequence << ecma48::kCsi << n << std::string_view(&final_byte, 1);
-  echo += sequence.view();
-}
-
 }  // namespace
 
 void LineEditor::begin(int column, int columns) {
@@ -37,47 +29,70 @@ void LineEditor::begin(int column, int columns) {
   eof_held_ = false;
 }
 
-void LineEditor::append(std::string_view text, int width, std::string& echo) {
+// Without cursor controls: the line so far is blanked on its row and
+// written again at the start of the next, where it and a character of
+// `width` fit before that row's last column. False where they do not.
+bool LineEditor::to_next_row(int width, EchoScreen& echo) {
+  int used = 0;
+  for (const Place& p : places_) used += p.width;
+  if (1 + used + width > columns_) return false;
+  for (int k = 0; k < used; ++k) echo.back();
+  for (int k = 0; k < used; ++k) echo.text(" ", 1);
+  echo.line_break();
+  row_ = 0;  // the line's first row is now this one
+  column_ = 1;
+  for (std::size_t k = 0; k < places_.size(); ++k) {
+    Place& p = places_[k];
+    const std::size_t end = k + 1 < places_.size() ? places_[k + 1].offset : line_.size();
+    echo.text(std::string_view(line_).substr(p.offset, end - p.offset), p.width);
+    p.row = row_;
+    p.column = column_;
+    column_ += p.width;
+  }
+  start_column_ = 1;
+  return true;
+}
+
+void LineEditor::append(std::string_view text, int width, EchoScreen& echo) {
   if (controls_) {
     // What does not fit goes to the next row, as the terminal puts it.
     if (column_ + width - 1 > columns_ && column_ > 1) {
       ++row_;
       column_ = 1;
     }
-  } else if (column_ + width > columns_) {
-    return;  // the row is full before its last column: the key is refused
+  } else if (column_ + width > columns_ && !to_next_row(width, echo)) {
+    return;  // not even a row of its own has room for the line: the key is refused
   }
   places_.push_back({row_, column_, width, line_.size()});
   line_ += text;
-  echo += text;
+  echo.text(text, width);
   column_ += width;
 }
 
-void LineEditor::move_to(int row, int column, std::string& echo) {
-  echo += '\r';
-  if (row < row_) add_control(echo, row_ - row, ecma48::kCursorUp);
-  add_control(echo, column, ecma48::kCursorColumn);
+void LineEditor::move_to(int row, int column, EchoScreen& echo) {
+  if (row < row_) echo.up(row_ - row);
+  echo.to_column(column);
   row_ = row;
   column_ = column;
 }
 
-void LineEditor::erase_one(std::string& echo) {
+void LineEditor::erase_one(EchoScreen& echo) {
   if (places_.empty()) return;
   const Place erased = places_.back();
   places_.pop_back();
   line_.resize(erased.offset);
   if (erased.row == row_ && column_ <= columns_) {
     // Right before the cursor on its row: back over it, blank it, back.
-    echo.append(static_cast<std::size_t>(erased.width), '\b');
-    echo.append(static_cast<std::size_t>(erased.width), ' ');
-    echo.append(static_cast<std::size_t>(erased.width), '\b');
+    for (int k = 0; k < erased.width; ++k) echo.back();
+    for (int k = 0; k < erased.width; ++k) echo.text(" ", 1);
+    for (int k = 0; k < erased.width; ++k) echo.back();
     row_ = erased.row;
     column_ = erased.column;
   } else {
     // On the row above, or in the last column with a wrap pending, where a
     // backspace is not the same on every terminal.
     move_to(erased.row, erased.column, echo);
-    echo += ecma48::kEraseToRowEnd;
+    echo.erase_to_end();
   }
   // The cursor goes where the next character will: after the one before, or
   // on the row above when a wide character left that row's last column.
@@ -98,7 +113,7 @@ bool LineEditor::blank_before_end() const { return !line_.empty() && line_.back(
 
 bool LineEditor::blank() const { return line_.find_first_not_of(' ') == std::string::npos; }
 
-void LineEditor::take_text(std::string_view text, std::string& echo) {
+void LineEditor::take_text(std::string_view text, EchoScreen& echo) {
   // A byte that is no UTF-8 character on its own is no text: the line stays
   // whole characters, so an erase takes back exactly one.
   if (utf8_ && text.size() == 1 && static_cast<unsigned char>(text[0]) >= 0x80) return;
@@ -107,7 +122,7 @@ void LineEditor::take_text(std::string_view text, std::string& echo) {
   if (width > 0) append(text, width, echo);
 }
 
-void LineEditor::edit(int code, std::string_view bytes, std::string& echo) {
+void LineEditor::edit(int code, std::string_view bytes, EchoScreen& echo) {
   if (is_key(code, keys_.erase) || code == kDel || code == kBackspace) {
     erase_one(echo);
   } else if (is_key(code, keys_.kill)) {
@@ -121,12 +136,12 @@ void LineEditor::edit(int code, std::string_view bytes, std::string& echo) {
   // Anything else (a control character, a cursor or function key) is ignored.
 }
 
-LineEditor::Outcome LineEditor::end_line(std::string& echo) {
+LineEditor::Outcome LineEditor::end_line(EchoScreen& echo) {
   // A line of nothing but blanks answers nothing: the cursor stays where it
   // is, after the prompt, and the line goes on.
   if (blank()) return Outcome::kEditing;
   line_ += '\n';
-  echo += '\n';
+  echo.line_break();
   return Outcome::kLineDone;
 }
 
@@ -135,7 +150,7 @@ LineEditor::Outcome LineEditor::end_input() const {
   return blank() ? Outcome::kInputEnded : Outcome::kEditing;
 }
 
-LineEditor::Outcome LineEditor::feed(const KeyPress& key, std::string& echo) {
+LineEditor::Outcome LineEditor::feed(const KeyPress& key, EchoScreen& echo) {
   const int code = key.codes[0];
   // The key after a held eof: Enter completes it, any other drops it and
   // counts as itself.
@@ -154,16 +169,14 @@ int EditedLineSource::next() {
   while (pos_ == line_.size()) {
     if (ended_) return kEnd;
     editor_.begin(terminal_.cursor_column(), terminal_.columns());
-    std::string echo;
     for (;;) {
       const KeyPress key = terminal_.next_key();
       if (key.ended) {
         ended_ = true;
         break;
       }
-      echo.clear();
-      const LineEditor::Outcome outcome = editor_.feed(key, echo);
-      if (!echo.empty()) terminal_.show(echo);
+      const LineEditor::Outcome outcome = editor_.feed(key, terminal_.echo());
+      terminal_.echoed();
       if (outcome == LineEditor::Outcome::kInputEnded) {
         ended_ = true;
         break;

@@ -4,13 +4,12 @@
 // begins. The same editing serves every console; only the keys and the
 // screen behind it differ.
 //
-// The echo is the typed text itself, "\b \b" (back, blank, back) for an
-// erase on the cursor's row, and, where the terminal takes cursor controls,
-// for an erase across a row's end or from its last column:
-//   CR            to the row's start, out of a pending wrap: first
-//   CUU  ESC[nA   up n rows, to the row where the erased character stands
-//   CHA  ESC[nG   to column n of the row
-//   EL   ESC[K    blank from the cursor to the row's end
+// The echo is the typed text itself, back, blank, back for an erase on the
+// cursor's row, and, where the screen takes cursor controls, for an erase
+// across a row's end or from its last column: up to the row where the erased
+// character stands, to its column, and blank to the row's end. Without them
+// a line stays on one row: where a character would reach the row's last
+// column, the line so far moves to the start of the next row.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +20,7 @@
 
 #include "console/keyboard.h"
 #include "console/number_reader.h"
+#include "console/screen.h"
 
 namespace velundra {
 
@@ -50,8 +50,8 @@ class LineEditor {
   // then passes the row's end and wraps onto the next row. Without them a
   // line never reaches the row's last column, so that a backspace always
   // goes back over what it erases. The rows are the screen's as the
-  // console gives them (the program's own where the screen's copy shows
-  // them on a terminal of any size).
+  // console gives them (the program's own where a terminal of any size
+  // shows the program's screen).
   LineEditor(EditKeys keys, bool utf8, bool cursor_controls = false)
       : keys_(keys), utf8_(utf8), controls_(cursor_controls) {}
 
@@ -60,8 +60,8 @@ class LineEditor {
   void begin(int column, int columns);
 
   // Takes one key (its first code and its bytes, in the terminal's charset)
-  // and appends to `echo` what the screen must show for it.
-  Outcome feed(const KeyPress& key, std::string& echo);
+  // and shows on `echo` what the screen must show for it.
+  Outcome feed(const KeyPress& key, EchoScreen& echo);
 
   std::string_view line() const { return line_; }
 
@@ -75,13 +75,14 @@ class LineEditor {
     std::size_t offset;  // its first byte in line_
   };
 
-  void edit(int code, std::string_view bytes, std::string& echo);
-  Outcome end_line(std::string& echo);
+  void edit(int code, std::string_view bytes, EchoScreen& echo);
+  Outcome end_line(EchoScreen& echo);
   Outcome end_input() const;
-  void take_text(std::string_view text, std::string& echo);
-  void append(std::string_view text, int width, std::string& echo);
-  void erase_one(std::string& echo);
-  void move_to(int row, int column, std::string& echo);
+  void take_text(std::string_view text, EchoScreen& echo);
+  void append(std::string_view text, int width, EchoScreen& echo);
+  bool to_next_row(int width, EchoScreen& echo);
+  void erase_one(EchoScreen& echo);
+  void move_to(int row, int column, EchoScreen& echo);
   bool blank_before_end() const;
   bool blank() const;
 
@@ -106,8 +107,9 @@ class LineTerminal {
   // The next key, waiting as long as needed; an ended key once the input
   // has ended. Its bytes stay valid until the next call.
   virtual KeyPress next_key() = 0;
-  // Shows echo at the cursor, at once.
-  virtual void show(std::string_view echo) = 0;
+  // Where a line is echoed, and the echo of one key complete: shown at once.
+  virtual EchoScreen& echo() = 0;
+  virtual void echoed() = 0;
   virtual int cursor_column() const = 0;
   virtual int columns() const = 0;
 };

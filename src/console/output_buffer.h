@@ -20,9 +20,7 @@ class OutputSink {
   // whole_pieces: a write must take whole pieces (a text, a sequence) so that
   // it never splits a character or a sequence; a piece that does not fit then
   // goes after what is queued. The Windows console needs that: each write to
-  // it is turned into UTF-16 and, where it takes no sequences, read back into
-  // console calls (screen_sequences.h). Otherwise the buffer is filled to the
-  // brim.
+  // it is turned into UTF-16. Otherwise the buffer is filled to the brim.
   explicit OutputSink(FailHandler on_fail = nullptr, bool whole_pieces = false)
       : on_fail_(on_fail), whole_pieces_(whole_pieces) {}
   // Writes all of bytes, or ends the program by the failure path: it never

@@ -4,20 +4,30 @@
 
 namespace velundra {
 
+namespace {
+
+Screen::Kind screen_kind(bool terminal, bool controls) {
+  if (!terminal) return Screen::Kind::kTranscript;
+  return controls ? Screen::Kind::kFramed : Screen::Kind::kPlain;
+}
+
+}  // namespace
+
 RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
     : system_(system),
       options_(options),
       streams_(*system.parts().streams),
-      copy_(streams_.out_terminal ? std::optional<ScreenCopy>(std::in_place, streams_.rows,
-                                                              streams_.columns, streams_.utf8)
-                                  : std::nullopt),
       out_(*system.parts().standard_output),
-      screen_(out_, streams_.out_terminal && streams_.controls, copy_ ? &*copy_ : nullptr),
+      screen_(out_, screen_kind(streams_.out_terminal, streams_.controls),
+              {streams_.rows, streams_.columns, streams_.utf8, streams_.break_at_spaces,
+               system.parts().screen_output}),
       // Without a terminal of its own the mirror is never written.
       mirror_out_(system.parts().entry_terminal != nullptr ? *system.parts().entry_terminal
                                                            : *system.parts().standard_output),
-      mirror_(mirror_out_, streams_.controls),
-      screens_(out_, screen_, mirror_out_, mirror_, streams_.entry_mirrored,
+      mirror_(mirror_out_, screen_kind(streams_.entry_mirrored, streams_.controls),
+              {streams_.entry_rows, streams_.entry_columns, streams_.utf8, streams_.break_at_spaces,
+               system.parts().entry_screen_output}),
+      screens_(screen_, mirror_, streams_.entry_mirrored,
                streams_.in_terminal && streams_.out_terminal),
       typed_(*this, streams_.edit_keys, streams_.utf8, streams_.line_controls),
       numbers_(streams_.typed_entry ? static_cast<ByteSource&>(typed_)
@@ -25,7 +35,8 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
       keys_(*system.parts().keyboard, {&RunConsole::redraw_hook, this}),
       input_(*system.parts().standard_input) {
   answers_at_once_ = !streams_.waits;
-  if (copy_ && system.parts().scroll_watch != nullptr) copy_->watch(*system.parts().scroll_watch);
+  if (system.parts().screen_watch != nullptr && screen_.program_screen() != nullptr)
+    system.parts().screen_watch->watching(*screen_.program_screen());
   if (streams_.waits) {
     input_.on_redraw({&RunConsole::redraw_hook, this});
     system_.enter_key_mode();
@@ -39,7 +50,7 @@ void RunConsole::write(std::string_view text) {
 }
 
 // A report line is formed straight in the output buffer where nothing else
-// must see it: no copy of the screen to keep (output is no terminal), the
+// must see it: no screen to keep (output is no terminal), the
 // entry no longer shown twice, and the line starting a row as the screen
 // expects.
 void RunConsole::put(const ReportLine& line) {
@@ -53,7 +64,7 @@ void RunConsole::put(const ReportLine& line) {
 
 void RunConsole::end_entry() {
   screens_.end_entry();
-  lines_straight_to_out_ = !copy_;
+  lines_straight_to_out_ = !streams_.out_terminal;
 }
 
 unsigned RunConsole::lines_fetched() const {
@@ -81,37 +92,32 @@ ReadResult RunConsole::read_number(std::int32_t& value) {
 }
 
 KeyPress RunConsole::next_key() {
-  out_.flush();
+  screen_.flush();
   return keys_.next_key();
-}
-
-void RunConsole::show(std::string_view echo) {
-  screen_.write(echo);
-  out_.flush();
 }
 
 int RunConsole::getch() {
   // Nothing waits where output does not reach the terminal: every report is
   // answered at once, as by Enter.
   if (!streams_.waits) return kKeyEnter;
-  if (keys_.may_wait()) out_.flush();
+  if (keys_.may_wait()) screen_.flush();
   return keys_.getch();
 }
 
 void RunConsole::delay(int ms) {
   if (!streams_.waits || ms <= 0) return;  // nothing waits: the click takes no time
-  out_.flush();                            // the report line shows before its click
+  screen_.flush();                         // the report line shows before its click
   system_.tone(options_.quiet ? 0 : tone_hz_, ms);
 }
 
 void RunConsole::redraw() {
-  if (!copy_) return;
-  int rows = copy_->terminal_rows();
-  int columns = copy_->terminal_columns();
+  if (!screen_.framed()) return;
+  int rows = screen_.terminal_rows();
+  int columns = screen_.terminal_columns();
   const auto window_size = system_.parts().window_size;
-  if (window_size != nullptr && window_size(rows, columns)) screen_.resize(rows, columns);
-  screen_.repaint();
-  out_.flush();
+  if (window_size != nullptr) window_size(rows, columns);
+  screen_.repaint(rows, columns);
+  screen_.flush();
 }
 
 void RunConsole::exit(int status) {

@@ -22,7 +22,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,7 +31,6 @@
 #include "console/output_buffer.h"
 #include "console/run_screens.h"
 #include "console/screen.h"
-#include "console/screen_copy.h"
 #include "shared/console.h"
 #include "shared/run_options.h"
 
@@ -41,20 +39,34 @@ namespace velundra {
 // What a system found its streams to be. "The terminal" is the system's
 // own: a POSIX terminal, the Windows console, the page's widget.
 struct StreamFacts {
-  bool out_terminal = false;    // standard output is the terminal
-  bool in_terminal = false;     // standard input is typed there: what is typed is seen there
-  bool waits = false;           // reports click and wait for a key
-  bool typed_entry = false;     // ... and the entry edits its typed lines itself
-  bool entry_mirrored = false;  // output elsewhere, input typed: the entry is shown there too
-  bool controls = true;         // the terminal takes the screen's control sequences
-  bool line_controls = false;   // the line editor may use cursor controls (line_editor.h)
-  bool utf8 = true;             // the terminal's charset is UTF-8
-  int rows = Screen::kRows;     // the terminal's size, for the copy of its screen
+  bool out_terminal = false;     // standard output is the terminal
+  bool in_terminal = false;      // standard input is typed there: what is typed is seen there
+  bool waits = false;            // reports click and wait for a key
+  bool typed_entry = false;      // ... and the entry edits its typed lines itself
+  bool entry_mirrored = false;   // output elsewhere, input typed: the entry is shown there too
+  bool controls = true;          // the terminal takes the screen's control sequences
+  bool line_controls = false;    // the line editor may use cursor controls (line_editor.h)
+  bool utf8 = true;              // the terminal's charset is UTF-8
+  bool break_at_spaces = false;  // the screen's rows break at a blank where they can
+  int rows = Screen::kRows;      // the terminal's size, at which it shows the screen
   int columns = Screen::kColumns;
+  // The size of the terminal the entry is typed at, for its mirror.
+  int entry_rows = Screen::kRows;
+  int entry_columns = Screen::kColumns;
   EditKeys edit_keys;  // the entry's editing keys as the terminal has them
 };
 
 class RunConsole;
+
+// Given the program's screen by the console of a run, for a system that keeps
+// the run's text itself and reads the screen's rows when it likes.
+class ScreenWatch {
+ public:
+  virtual void watching(const ProgramScreen& screen) = 0;
+
+ protected:
+  ~ScreenWatch() = default;  // never deleted through the interface
+};
 
 // The parts a system is made of, which the console of a run works with.
 struct SystemParts {
@@ -68,9 +80,14 @@ struct SystemParts {
   // The terminal's size now, asked at each redraw; null, or false, where the
   // system cannot tell (the size stays as it was).
   bool (*window_size)(int& rows, int& columns) = nullptr;
-  // Told of the rows that scroll off the screen's copy, where the system
-  // keeps the run's text itself; null elsewhere.
-  ScrollWatch* scroll_watch = nullptr;
+  // Where a terminal takes calls rather than ECMA-48 bytes, the output edge
+  // that makes them, for standard output and for the entry's terminal; null
+  // where the bytes do.
+  TerminalOutput* screen_output = nullptr;
+  TerminalOutput* entry_screen_output = nullptr;
+  // Given the program's screen, where the system keeps the run's text
+  // itself (the page); null elsewhere.
+  ScreenWatch* screen_watch = nullptr;
 };
 
 // What one system supplies to the console of a run.
@@ -124,7 +141,7 @@ class RunConsole final : public Console, private LineTerminal {
   [[noreturn]] void exit(int status) override;
 
  private:
-  // The screen drawn again from its copy at the terminal's size now: what
+  // The screen drawn again at the terminal's size now: what
   // the waits' redraws come to (redraw.h).
   void redraw();
   static void redraw_hook(void* self) { static_cast<RunConsole*>(self)->redraw(); }
@@ -133,7 +150,8 @@ class RunConsole final : public Console, private LineTerminal {
 
   // The typed lines of the entry.
   KeyPress next_key() override;
-  void show(std::string_view echo) override;
+  EchoScreen& echo() override { return screen_; }
+  void echoed() override { screen_.flush(); }
   int cursor_column() const override { return screen_.column(); }
   int columns() const override { return screen_.columns(); }
 
@@ -141,7 +159,6 @@ class RunConsole final : public Console, private LineTerminal {
   const RunOptions options_;
   const StreamFacts streams_;
   std::size_t numbers_given_ = 0;  // of options_.numbers
-  std::optional<ScreenCopy> copy_;
   OutputBuffer out_;
   Screen screen_;
   OutputBuffer mirror_out_;  // the entry on the terminal while output goes elsewhere
@@ -152,7 +169,7 @@ class RunConsole final : public Console, private LineTerminal {
   KeyReader keys_;
   int tone_hz_ = 0;
   // Report lines may be formed straight in out_: the entry is over and out_
-  // has no screen copy to keep.
+  // goes to no terminal whose screen is kept.
   bool lines_straight_to_out_ = false;
   InputSource& input_;     // standard input, read as it comes
   std::string converted_;  // a text in the terminal's charset

@@ -35,8 +35,8 @@ void RunScreens::write(std::string_view text) {
 }
 
 void RunScreens::flush() {
-  out_.flush();
-  if (mirroring()) mirror_out_.flush();
+  screen_.flush();
+  if (mirroring()) mirror_.flush();
 }
 
 void RunScreens::show_given(std::int32_t value) {
@@ -60,14 +60,19 @@ void RunScreens::show_read(std::string_view taken, bool enter_shown) {
   }
   screen_.show_answer(taken, typed_on_screen_ && echo_shown_, enter_shown);
   if (mirroring()) {
-    // The mirror is where the entry is typed: the terminal echoed it there.
-    mirror_.show_answer(taken, true, enter_shown);
-    mirror_out_.flush();
+    // The mirror is where the entry is typed: the terminal echoed the line
+    // as its line mode does, wherever its cursor stood then (before the
+    // prompt, for a line typed ahead). Where the screen can be drawn again,
+    // it is, without that echo, and the number is written after its prompt.
+    const bool redrawn = enter_shown && mirror_.framed();
+    if (redrawn) mirror_.repaint(mirror_.terminal_rows(), mirror_.terminal_columns());
+    mirror_.show_answer(taken, !mirror_.framed(), enter_shown);
+    mirror_.flush();
   }
 }
 
 void RunScreens::end_entry() {
-  if (mirroring()) mirror_out_.flush();
+  if (mirroring()) mirror_.flush();
   in_entry_ = false;
 }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/output_buffer.h"
 #include "console/screen.h"
 
 namespace velundra {
@@ -16,14 +15,8 @@ class RunScreens {
  public:
   // mirrored: the entry is shown on `mirror` too. typed_on_screen: what is
   // typed is echoed on `screen` itself (input and output are the terminal).
-  RunScreens(OutputBuffer& out, Screen& screen, OutputBuffer& mirror_out, Screen& mirror,
-             bool mirrored, bool typed_on_screen)
-      : out_(out),
-        screen_(screen),
-        mirror_out_(mirror_out),
-        mirror_(mirror),
-        mirrored_(mirrored),
-        typed_on_screen_(typed_on_screen) {}
+  RunScreens(Screen& screen, Screen& mirror, bool mirrored, bool typed_on_screen)
+      : screen_(screen), mirror_(mirror), mirrored_(mirrored), typed_on_screen_(typed_on_screen) {}
 
   void clrscr();
   void gotoxy(int column, int row);
@@ -53,9 +46,7 @@ class RunScreens {
  private:
   bool mirroring() const { return in_entry_ && mirrored_; }
 
-  OutputBuffer& out_;
   Screen& screen_;
-  OutputBuffer& mirror_out_;
   Screen& mirror_;
   const bool mirrored_;
   const bool typed_on_screen_;

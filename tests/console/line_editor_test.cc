@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "console/number_reader.h"
-#include "console/terminal_grid.h"
 #include "console/typed_line.h"
 #include "shared/pc_keys.h"
 #include "support/param_name.h"
+#include "support/terminal_grid.h"
 
 namespace velundra {
 namespace {
@@ -104,14 +104,42 @@ const LineCase kCases[] = {
          kRub + "3\n",
      60,
      false},
-    {"the row is full before its last column", "12345\r", {"123\n", "<end>"}, "123\n", 77},
-    {"erase works on a full row",
+    // Without cursor controls a line never reaches its row's last column:
+    // what would, moves whole to the next row, blanked where it stood.
+    {"a line that reaches the row's last column goes on the next row",
+     "12345\r",
+     {"12345\n", "<end>"},
+     "123\b\b\b   \n12345\n",
+     77},
+    {"erase works on the next row",
      "12345\x7f"
      "6\x7f\x7f"
      "9\r",
-     {"19\n", "<end>"},
-     "123" + kRub + "6" + kRub + kRub + "9\n",
+     {"1239\n", "<end>"},
+     "123\b\b\b   \n12345" + kRub + "6" + kRub + kRub + "9\n",
      77},
+    {"erased whole on the next row, it starts there again",
+     "12345\x7f\x7f\x7f\x7f\x7f"
+     "9\r",
+     {"9\n", "<end>"},
+     "123\b\b\b   \n12345" + kRub + kRub + kRub + kRub + kRub + "9\n",
+     77},
+    {"a prompt that fills its row: the line starts on the next",
+     "52\r",
+     {"52\n", "<end>"},
+     "\n52\n",
+     41,
+     true,
+     {},
+     40},
+    {"a line as wide as a row of its own is refused there",
+     "1234\r",
+     {"123\n", "<end>"},
+     "\n123\n",
+     4,
+     true,
+     {},
+     4},
     {"an empty line answers nothing and the cursor stays",
      "\r\r"
      "5\r",
@@ -124,11 +152,14 @@ const LineCase kCases[] = {
      "5\r",
      {"5\n", "<end>"},
      "\xef\xbc\x92\b\b  \b\b5\n"},
-    {"a wide character is refused where it would reach the last column",
+    {"a wide character that would reach the last column goes on the next row",
      "1\xef\xbc\x92"
      "2\r",
-     {"12\n", "<end>"},
-     "12\n",
+     {"1\xef\xbc\x92"
+      "2\n",
+      "<end>"},
+     "1\b \n1\xef\xbc\x92"
+     "2\n",
      78},
     {.name = "with cursor controls a line wraps past the row's end",
      .typed = "12345\r",
@@ -141,7 +172,7 @@ const LineCase kCases[] = {
      .typed = "12\x7f"
               "3\r",
      .lines = {"13\n", "<end>"},
-     .shown = "12\r\x1b[10G\x1b[K3\n",
+     .shown = "12\x1b[10G\x1b[K3\n",
      .column = 9,
      .columns = 10,
      .controls = true},
@@ -149,7 +180,7 @@ const LineCase kCases[] = {
      .typed = "123\x7f\x7f\x7f"
               "5\r",
      .lines = {"5\n", "<end>"},
-     .shown = "123\b \b\r\x1b[1A\x1b[10G\x1b[K\b \b5\n",
+     .shown = "123\b \b\x1b[1A\x1b[10G\x1b[K\b \b5\n",
      .column = 9,
      .columns = 10,
      .controls = true},
@@ -157,7 +188,7 @@ const LineCase kCases[] = {
      .typed = "\xef\xbc\x92\x7f"
               "5\r",
      .lines = {"5\n", "<end>"},
-     .shown = "\xef\xbc\x92\b\b  \b\b\r\x1b[1A\x1b[10G5\n",
+     .shown = "\xef\xbc\x92\b\b  \b\b\x1b[1A\x1b[10G5\n",
      .column = 10,
      .columns = 10,
      .controls = true},
@@ -213,7 +244,7 @@ TEST_P(LineEditorTest, LinesAndEcho) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LineEditorTest, ::testing::ValuesIn(kCases), testing::ParamName());
 
-// Where the next character goes on a copy of the screen: a pending wrap
+// Where the next character goes on a terminal's grid: a pending wrap
 // puts it at the start of the next row.
 std::pair<int, int> next_place(const TerminalGrid& copy) {
   if (copy.wrap_pending()) return {copy.row() + 1, 1};
@@ -226,7 +257,7 @@ struct EchoCase {
   int columns;
 };
 
-// After every key the echo, drawn on a copy of the screen, shows the prompt
+// After every key the echo, drawn on a terminal's grid, shows the prompt
 // and the line as it stands drawn afresh, with the cursor where the next
 // character goes: on any width, across the row's end, wide characters
 // included, the user sees what the number reader will get.
@@ -253,7 +284,8 @@ TEST(LineEditorEcho, AfterEveryKeyTheScreenShowsTheLineAsItStands) {
     TypedKeys keys(plain_keys(c.typed, true), c.column, c.columns);
     for (KeyPress key = keys.next_key(); !key.ended; key = keys.next_key()) {
       std::string echo;
-      ASSERT_EQ(editor.feed(key, echo), LineEditor::Outcome::kEditing);
+      testing::SpelledEcho spelled(echo);
+      ASSERT_EQ(editor.feed(key, spelled), LineEditor::Outcome::kEditing);
       screen.put(echo);
       TerminalGrid fresh(8, c.columns, true);
       fresh.put(prompt);

@@ -182,7 +182,7 @@ TEST(RunConsole, TheClickIsTheSystemsToneOnlyWhereReportsWait) {
     set_console(&console);
     console.write("komb.:1\n");
     tik();
-    EXPECT_EQ(system.out.written(), "komb.:1\n") << "the line shows before its click";
+    EXPECT_EQ(system.out.written(), "\x1b[2J\x1b[Hkomb.:1\n") << "the line shows before its click";
     EXPECT_EQ(system.log, quiet ? "<key mode><tone 0 3>" : "<key mode><tone 1000 3>");
   }
   ScriptedSystem system(transcript());
@@ -228,11 +228,12 @@ TEST(RunConsole, ARedrawFromTheKeyWaitDrawsTheScreenAgainAtTheNewSize) {
   std::int32_t v = 0;
   ASSERT_EQ(console.read_number(v), ReadResult::kNumber);
   EXPECT_EQ(v, 52);
-  EXPECT_EQ(system.out.written(), "Sayı:5\x1b[2J\x1b[H\x1b[1;1HSayı\x1b[2;1H:5\x1b[2;3H2\n");
+  // At 4 columns the row goes on on the next, as the terminal wraps it.
+  EXPECT_EQ(system.out.written(), "\x1b[2J\x1b[HSayı:5\x1b[2J\x1b[HSayı:52\n");
   system.size_columns = 80;
   EXPECT_EQ(console.getch(), 'x');
   EXPECT_EQ(system.out.written().substr(system.out.written().rfind("\x1b[2J")),
-            "\x1b[2J\x1b[H\x1b[1;1HSayı:52\x1b[2;1H");
+            "\x1b[2J\x1b[HSayı:52\n");
   EXPECT_EQ(system.log, "<key mode><size><size>");
 }
 
@@ -250,7 +251,7 @@ TEST(RunConsole, ARedrawFromTheInputsWaitDrawsTheScreenAgain) {
   ASSERT_EQ(console.read_number(v), ReadResult::kNumber);
   EXPECT_EQ(v, 523);
   EXPECT_THROW(console.exit(0), Ended);
-  EXPECT_EQ(system.out.written(), "Sayı:\x1b[2J\x1b[H\x1b[1;1HSayı:\x1b[1;6H523\n");
+  EXPECT_EQ(system.out.written(), "\x1b[2J\x1b[HSayı:\x1b[2J\x1b[HSayı:523\n");
 }
 
 TEST(RunConsole, TextsOutsideUtf8GoThroughTheSystemsCharset) {
@@ -272,7 +273,9 @@ TEST(RunConsole, ExitWritesWhatIsPendingThenTheSystemEndsTheRun) {
   } catch (const Ended& e) {
     EXPECT_EQ(e.status, 0);
   }
-  EXPECT_EQ(system.out.written(), "Toplam 0 tane bulundu.\n");
+  // What the terminal showed before is unknown: the screen is drawn on a
+  // blank one.
+  EXPECT_EQ(system.out.written(), "\x1b[2J\x1b[HToplam 0 tane bulundu.\n");
 }
 
 }  // namespace

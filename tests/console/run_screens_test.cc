@@ -21,9 +21,9 @@ struct MirroredRun {
   StringSink mirror_sink;
   OutputBuffer out{out_sink};
   OutputBuffer mirror_out{mirror_sink};
-  Screen screen{out, false};
-  Screen mirror{mirror_out, true};
-  RunScreens screens{out, screen, mirror_out, mirror, true, false};
+  Screen screen{out, Screen::Kind::kTranscript};
+  Screen mirror{mirror_out, Screen::Kind::kFramed};
+  RunScreens screens{screen, mirror, true, false};
 
   void flush() {
     out.flush();
@@ -43,7 +43,10 @@ TEST(RunScreens, TheEntryShowsOnTheTerminalTooUntilItEnds) {
   run.screens.write("komb.:1\n");
   run.flush();
   EXPECT_EQ(run.out_sink.written(), "Sayı:523\nkomb.:1\n");
-  EXPECT_EQ(run.mirror_sink.written(), "\x1b[2J\x1b[H\x1b[4;1HSayı:");
+  // The terminal's own echo of the line is drawn over: the number stands
+  // after its prompt, written by the program.
+  EXPECT_EQ(run.mirror_sink.written(),
+            "\x1b[2J\x1b[H\x1b[4;1HSayı:\x1b[2J\x1b[H\x1b[4;1HSayı:523\n");
 }
 
 TEST(RunScreens, ANumberFromTheCommandLineShowsOnBoth) {
@@ -52,7 +55,7 @@ TEST(RunScreens, ANumberFromTheCommandLineShowsOnBoth) {
   run.screens.show_given(75);
   run.flush();
   EXPECT_EQ(run.out_sink.written(), "Sayı:75\n");
-  EXPECT_EQ(run.mirror_sink.written(), "Sayı:75\n");
+  EXPECT_EQ(run.mirror_sink.written(), "\x1b[2J\x1b[HSayı:75\n");
 }
 
 // Output and input on the same terminal: a typed line's echo stands on the
@@ -60,13 +63,13 @@ TEST(RunScreens, ANumberFromTheCommandLineShowsOnBoth) {
 TEST(RunScreens, TypedOnTheScreenTheEchoIsTheAnswer) {
   StringSink sink;
   OutputBuffer out(sink);
-  Screen screen(out, true);
-  RunScreens screens(out, screen, out, screen, false, true);
+  Screen screen(out, Screen::Kind::kFramed);
+  RunScreens screens(screen, screen, false, true);
   screens.write("Sayı:");
   screens.begin_read();
   screens.show_read("523", true);
   out.flush();
-  EXPECT_EQ(sink.written(), "Sayı:");
+  EXPECT_EQ(sink.written(), "\x1b[2J\x1b[HSayı:");
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/output_buffer.h"
+#include "console/program_screen.h"
 #include "console/run_screens.h"
 #include "console/screen.h"
-#include "console/screen_copy.h"
+#include "console/screen_layout.h"
 #include "console/string_sink.h"
 
 namespace velundra {
@@ -18,48 +20,104 @@ using testing::StringSink;
 
 const std::string kWide = "\xef\xbc\x92";  // a fullwidth 2: two cells
 
-// A window made narrower while a wrap is pending: the wrap stays pending on
-// the program's screen, whatever the terminal's width, so that the next
-// character starts the next row there.
-TEST(ScreenCopyEdges, ANarrowerWindowAtAPendingWrap) {
-  ScreenCopy copy(3, 80, true);
-  std::string out;
-  copy.put(std::string(80, 'a'), out);
-  ASSERT_TRUE(copy.wrap_pending());
-  copy.resize(3, 40);
-  out = copy.draw();
-  EXPECT_TRUE(copy.wrap_pending());
-  EXPECT_EQ(copy.column(), 80);
-  EXPECT_EQ(copy.terminal_column(), 41) << "after the terminal's last column";
-  copy.put("x", out);
-  EXPECT_EQ(copy.text(1), std::string(80, 'a'));
-  EXPECT_EQ(copy.text(2), "x");
-  EXPECT_EQ(copy.row(), 2);
+// A wrap pending on the program's screen stays pending whatever shows it:
+// the next character starts the next row.
+TEST(ProgramScreenEdges, AWrapPendingAtARowsEnd) {
+  ProgramScreen screen;
+  screen.put_ascii(std::string(80, 'a'));
+  ASSERT_TRUE(screen.wrap_pending());
+  EXPECT_EQ(screen.column(), 80);
+  screen.put_ascii("x");
+  EXPECT_EQ(screen.text(1), std::string(80, 'a'));
+  EXPECT_EQ(screen.text(2), "x");
+  EXPECT_EQ(screen.row(), 2);
 }
 
 // A backspace with a wrap pending only ends the wait: the cursor stays on the
 // last column, so the next character replaces the row's last one.
-TEST(ScreenCopyEdges, BackspaceAtAPendingWrap) {
-  ScreenCopy copy(2, 80, true);
-  std::string out;
-  copy.put(std::string(79, 'a') + "d\b", out);
-  EXPECT_FALSE(copy.wrap_pending());
-  EXPECT_EQ(copy.column(), 80);
-  copy.put("x", out);
-  EXPECT_EQ(copy.text(1), std::string(79, 'a') + "x");
-  EXPECT_EQ(copy.row(), 1);
+TEST(ProgramScreenEdges, BackspaceAtAPendingWrap) {
+  ProgramScreen screen;
+  screen.put_ascii(std::string(79, 'a') + "d");
+  screen.back();
+  EXPECT_FALSE(screen.wrap_pending());
+  EXPECT_EQ(screen.column(), 80);
+  screen.put_ascii("x");
+  EXPECT_EQ(screen.text(1), std::string(79, 'a') + "x");
+  EXPECT_EQ(screen.row(), 1);
 }
 
-// Written over a wide character's right half, the character goes whole: its
-// left half becomes a blank.
-TEST(ScreenCopyEdges, AWriteOverAWideCharactersRightHalf) {
-  ScreenCopy copy(1, 80, true);
-  std::string out;
-  copy.put("a" + kWide + "b", out);
-  copy.move(3, 1, out);  // the right half
-  copy.put("x", out);
-  EXPECT_EQ(copy.text(1), "a xb");
-  EXPECT_EQ(copy.column(), 4);
+// Written over either half, a wide character goes whole: its other half
+// becomes a blank.
+TEST(ProgramScreenEdges, AWriteOverAWideCharactersHalf) {
+  ProgramScreen screen;
+  screen.put_ascii("a");
+  screen.put(kWide, 2);
+  screen.put_ascii("b");
+  screen.move(3, 1);  // the right half
+  screen.put_ascii("x");
+  EXPECT_EQ(screen.text(1), "a xb");
+  EXPECT_EQ(screen.column(), 4);
+  screen.move(2, 1);
+  screen.put(kWide, 2);
+  screen.move(2, 1);  // the left half
+  screen.put_ascii("y");
+  EXPECT_EQ(screen.text(1), "ay b");
+}
+
+// A wide character that finds only the last column left goes to the next
+// row whole; one that ends in the last column leaves the wrap pending.
+TEST(ProgramScreenEdges, AWideCharacterAtTheRowsEnd) {
+  ProgramScreen screen;
+  screen.put_ascii(std::string(79, 'a'));
+  screen.put(kWide, 2);
+  EXPECT_EQ(screen.text(1), std::string(79, 'a'));
+  EXPECT_EQ(screen.text(2), kWide);
+  screen.move(79, 3);
+  screen.put(kWide, 2);
+  EXPECT_TRUE(screen.wrap_pending());
+  EXPECT_EQ(screen.text(3), std::string(78, ' ') + kWide);
+}
+
+// Where a row's terminal rows begin: a table of facts.
+TEST(ScreenLayout, WhereARowsTerminalRowsBegin) {
+  struct Case {
+    std::string text;
+    int width;
+    bool breaks;
+    std::vector<int> starts;
+  };
+  const Case cases[] = {
+      {"", 10, false, {0}},
+      {"abcdefghij", 10, false, {0}},  // fills its row: no second
+      {"abcdefghijk", 10, false, {0, 10}},
+      {"abcdefghi" + kWide, 10, false, {0, 9}},  // the wide one goes whole
+      {"ab cd efgh ijk", 10, false, {0, 10}},
+      {"ab cd efgh ijk", 10, true, {0, 10}},  // a blank right after: no word is cut
+      {"ab cd efghij klm", 10, true, {0, 6}},
+      {"abcdefghijklm", 10, true, {0, 10}},           // no blank: the plain wrap
+      {"abcdefghij klm", 10, true, {0, 10}},          // the row ends at a blank anyway
+      {"a" + kWide + kWide + "b", 3, false, {0, 3}},  // on three columns
+      {kWide + kWide, 1, false, {0, 2}},              // on one: each alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " at " + std::to_string(c.width));
+    ProgramScreen screen;
+    for (std::size_t i = 0; i < c.text.size();) {
+      if (static_cast<unsigned char>(c.text[i]) < 0x80) {
+        screen.put_ascii(c.text.substr(i, 1));
+        ++i;
+      } else {
+        screen.put(c.text.substr(i, 3), 2);
+        i += 3;
+      }
+    }
+    const ProgramScreen::Row& row = screen.row_by_id(screen.first());
+    RowLayout layout;
+    lay_out_row(row, ProgramScreen::extent(row), c.width, c.breaks, layout);
+    std::vector<int> starts;
+    for (int k = 0; k < layout.count; ++k) starts.push_back(layout.start(k));
+    EXPECT_EQ(starts, c.starts);
+  }
 }
 
 // Output and input on one terminal, a prompt longer than the program's row,
@@ -68,9 +126,8 @@ TEST(ScreenCopyEdges, AWriteOverAWideCharactersRightHalf) {
 struct NarrowTypedRun {
   StringSink sink;
   OutputBuffer out{sink};
-  ScreenCopy copy{25, 80, true};
-  Screen screen{out, true, &copy};
-  RunScreens screens{out, screen, out, screen, false, true};
+  Screen screen{out, Screen::Kind::kFramed, {}};
+  RunScreens screens{screen, screen, false, true};
 
   // What was written since the last call.
   std::string written() {
@@ -95,11 +152,11 @@ TEST(RunScreensEdges, ARowDeletedAboveTheEcho) {
   run.screens.begin_read();
   run.screen.write("12 3 7\n");  // the echo of the typed line and its Enter
   run.screens.show_read("12", true);
-  EXPECT_EQ(run.copy.text(7), ":12 3 7");
+  EXPECT_EQ(run.screen.program_screen()->text(7), ":12 3 7");
 
   run.screens.gotoxy(1, 5);
   run.screens.delline();  // above the echo
-  EXPECT_EQ(run.copy.text(6), ":12 3 7");
+  EXPECT_EQ(run.screen.program_screen()->text(6), ":12 3 7");
   run.written();
   run.screens.gotoxy(1, 8);
   run.screens.show_read("3", false);

@@ -15,7 +15,7 @@ template <typename Ops>
 std::string output(bool terminal, Ops ops) {
   testing::StringSink sink;
   OutputBuffer out(sink);
-  Screen screen(out, terminal);
+  Screen screen(out, terminal ? Screen::Kind::kFramed : Screen::Kind::kTranscript);
   ops(screen);
   out.flush();
   return sink.written();
@@ -26,6 +26,10 @@ std::string output(bool terminal, Ops ops) {
 void after_typed_line(Screen& s, bool terminal, bool enter_echoed) {
   s.show_answer("", terminal, enter_echoed);
 }
+
+// A terminal's screen is drawn on a blank one first: what it showed before
+// is unknown.
+const std::string kBlankFirst = "\x1b[2J\x1b[H";
 
 auto entry_like(bool terminal) {
   return [terminal](Screen& s) {
@@ -51,14 +55,13 @@ TEST(Screen, TerminalGetsEcma48Sequences) {
   EXPECT_EQ(output(true, entry_like(true)),
             "\x1b[2J\x1b[H"
             "banner\n"
-            "\x1b[4;1H\x1b[M"
+            "\x1b[4;1H"  // a blank row deleted: nothing changes
             "prompt:"
             "drawn"
-            "\x1b[6;1H\x1b[M"
+            "\x1b[6;1H"
             "next:"
-            "\x1b[7;1H"
+            "\n"  // column 1 of the next row
             "line\n"
-            "\x1b[8;1H"
             "\x1b[9;5H"
             "end\n");
 }
@@ -85,8 +88,8 @@ TEST(Screen, LineBreakAfterInputThatWasNotEchoed) {
       after_typed_line(s, terminal, echoed);
     };
   };
-  EXPECT_EQ(output(true, ops(true, true)), "\x1b[4;1Hprompt:drawn");
-  EXPECT_EQ(output(true, ops(true, false)), "\x1b[4;1Hprompt:\ndrawn\n");
+  EXPECT_EQ(output(true, ops(true, true)), kBlankFirst + "\x1b[4;1Hprompt:drawn");
+  EXPECT_EQ(output(true, ops(true, false)), kBlankFirst + "\x1b[4;1Hprompt:\ndrawn\n");
   EXPECT_EQ(output(false, ops(false, true)), "prompt:\ndrawn\n");
 }
 
@@ -101,8 +104,9 @@ TEST(Screen, PositionsOffTheScreenAreIgnored) {
                        s.gotoxy(1, 26);
                        s.gotoxy(-1, -1);
                      }),
-              "x");
-    EXPECT_EQ(output(terminal, [](Screen& s) { s.gotoxy(80, 25); }), terminal ? "\x1b[25;80H" : "");
+              terminal ? kBlankFirst + "x" : "x");
+    EXPECT_EQ(output(terminal, [](Screen& s) { s.gotoxy(80, 25); }),
+              terminal ? kBlankFirst + "\x1b[25;80H" : "");
   }
 }
 

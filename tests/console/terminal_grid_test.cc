@@ -1,4 +1,4 @@
-#include "console/terminal_grid.h"
+#include "support/terminal_grid.h"
 
 #include <gtest/gtest.h>
 

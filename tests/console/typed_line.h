@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/line_editor.h"
+#include "console/spelled_echo.h"
 #include "shared/pc_keys.h"
 #include "shared/utf8.h"
 
@@ -64,13 +65,15 @@ class TypedKeys : public LineTerminal {
     ++next_;
     return key;
   }
-  void show(std::string_view echo) override { shown += echo; }
+  EchoScreen& echo() override { return spelled_; }
+  void echoed() override {}
   int cursor_column() const override { return column_; }
   int columns() const override { return columns_; }
 
   std::string shown;
 
  private:
+  SpelledEcho spelled_{shown};
   std::vector<Keystroke> keys_;
   std::size_t next_ = 0;
   int column_;

@@ -30,10 +30,13 @@ namespace velundra::e2e {
   const std::size_t mark = session.mark();
   session.type(typed);
   session.type("\r");
-  // The prompt written anew after the typing, not the one still on screen.
+  // The prompt asked anew after the typing, not the one still on screen: its
+  // row written again, or the echo erased from it.
   return session.wait_for(
       [&] {
-        return session.output_since(mark).find(prompt) != std::string_view::npos &&
+        const std::string_view since = session.output_since(mark);
+        return (since.find(prompt) != std::string_view::npos ||
+                since.find("\x1b[K") != std::string_view::npos) &&
                session.row(entry_row(k)) == prompt;
       },
       PtySession::kGuard, "the prompt asked again");

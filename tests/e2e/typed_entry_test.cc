@@ -369,6 +369,71 @@ TEST(DumbTerminal, NoControlSequencesStillWaitsForKeys) {
   EXPECT_EQ(session.transcript().find('\x1b'), std::string::npos) << "no control sequence";
 }
 
+// A terminal without control sequences of any width, as Emacs' shell buffer
+// is: every number can be typed, a line that would reach the row's last
+// column going on at the start of the next row.
+class DumbTerminalWidth : public ::testing::TestWithParam<int> {};
+
+TEST_P(DumbTerminalWidth, EveryNumberIsTaken) {
+  PtyOptions options;
+  options.environment = {"TERM=dumb"};
+  options.columns = GetParam();
+  PtySession session(options);
+  for (int k = 0; k <= 6; ++k) {
+    const std::string prompt = k == 0 ? kTargetPrompt : entry_prompt(k);
+    ASSERT_TRUE(session.wait_for([&] {
+      return session.transcript().find(prompt) != std::string::npos;
+    })) << "asked for number "
+        << k << "\n"
+        << session.dump();
+    session.type(std::to_string(kTypical[static_cast<std::size_t>(k)]) + "\r");
+  }
+  ASSERT_TRUE(session.wait_for([&] {
+    return session.transcript().find(kTypicalFirstReport) != std::string::npos;
+  })) << session.dump();
+  session.type(kEsc);
+  ASSERT_TRUE(session.wait_exit()) << session.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, DumbTerminalWidth,
+                         ::testing::Values(20, 30, 40, 41, 59, 60, 61, 62, 77),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param);
+                         });
+
+// Output into a file at a terminal narrower than the banner: the entry is
+// shown there at the terminal's own width, every line whole.
+TEST(OutputElsewhere, ANarrowTerminalShowsTheEntryReflowed) {
+  TempFile out;
+  PtyOptions options;
+  options.stdout_path = out.path();
+  options.columns = 40;
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_for([&] { return session.row(6) + session.row(7) == kTargetPrompt; }))
+      << session.dump();
+  EXPECT_EQ(session.row(4) + session.row(5), kBannerFiveSteps) << session.dump();
+  session.type("523 3 7 2 9 4 75\r");
+  expect_clean_exit(session);
+  EXPECT_EQ(session.row(6) + session.row(7), entered(0, "523")) << session.dump();
+}
+
+// Output into a file, the whole entry typed before the program drew anything:
+// the terminal's echo of it went with the clear, so each number is written
+// after its prompt.
+TEST(OutputElsewhere, NumbersTypedAheadAreShownAfterTheirPrompts) {
+  TempFile out;
+  PtyOptions options;
+  options.stdout_path = out.path();
+  PtySession session(options);
+  session.type("523 3 7 2 9 4 75\r");  // at once: before the first prompt
+  expect_clean_exit(session);
+  for (int k = 0; k <= 6; ++k)
+    EXPECT_EQ(session.row(entry_row(k)),
+              entered(k, std::to_string(kTypical[static_cast<std::size_t>(k)])))
+        << session.dump();
+  EXPECT_EQ(session.row(kClosingRow1), kClosingLine1);
+}
+
 // Ctrl-Z, the shell writes over the screen, then fg: the screen comes back as
 // it was and the run goes on from where it stood.
 TEST(Resume, TheScreenIsDrawnAgainDuringTheEntryAndAtAKeyWait) {

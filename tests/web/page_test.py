@@ -747,6 +747,33 @@ class PageTest(unittest.TestCase):
         self.wait_for_row(4, TARGET_PROMPT + "523")
         self.wait_for_row(6, DIGIT_PROMPT.format(1))
 
+    def test_a_narrow_screen_breaks_report_rows_between_steps(self):
+        # A phone's widget: each report row breaks at a blank, so that no
+        # number is cut across rows; every piece of a row is a whole piece of
+        # a report.
+        pieces = {piece for report in TYPICAL_REPORTS for piece in report.split(" ")}
+        for width, height, columns in [(375, 667, 40), (360, 640, 38), (320, 568, 34)]:
+            with self.subTest(columns=columns):
+                self.at_viewport(width, height, True)
+                keys = self.open("?q&n=523,3,7,2,9,4,75")
+                self.wait_until(lambda: self.layout()["columns"] == columns,
+                                "%d columns" % columns)
+                self.wait_until(lambda: any(r.startswith("komb.:988,") for r in self.rows()),
+                                "the first report")
+                keys.send_keys("  ")
+                self.wait_until(lambda: sum(r.startswith("komb.:") for r in self.rows()) == 3,
+                                "three reports")
+                rows = self.rows()
+                first = next(k for k, r in enumerate(rows) if r.startswith("komb.:988,"))
+                report_rows = [r for r in rows[first:] if r]
+                self.assertGreater(len(report_rows), 3, "the reports take several rows each")
+                for row in report_rows:
+                    self.assertLessEqual(len(row), columns)
+                    for piece in row.split(" "):
+                        if piece:
+                            self.assertIn(piece, pieces, "a number cut: %r\n%s" %
+                                          (row, self.dump()))
+
     def test_copy_with_a_selection_goes_on_and_the_copy_button_takes_the_run(self):
         keys = self.open("?n=523,3,7,2,9,4,75")
         self.wait_for_row(REPORT_ROW, TYPICAL_REPORTS[0])

@@ -15,9 +15,10 @@ namespace velundra {
 
 namespace {
 
-// Bounds of the screen copy; a larger window is copied in part.
-constexpr int kMaxRows = 200;
-constexpr int kMaxColumns = 500;
+// The largest terminal the screen is laid out for; a larger window shows it
+// in part.
+constexpr int kMaxRows = ProgramScreen::kMaxTerminalRows;
+constexpr int kMaxColumns = TerminalFrame::kMaxColumns;
 
 // The descriptor is our controlling terminal (the one /dev/tty opened): only
 // that terminal answers tcgetsid() with our own session.
@@ -33,14 +34,18 @@ bool takes_controls() {
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-// The size of the window standard output shows, within the copy's bounds;
-// rows and columns stay as they are where it has none.
-bool read_window_size(int& rows, int& columns) {
+// The size of the window a descriptor's terminal shows, within the screen's
+// bounds; rows and columns stay as they are where it has none.
+bool window_size_of(int fd, int& rows, int& columns) {
   winsize w = {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_row == 0 || w.ws_col == 0) return false;
+  if (fd < 0 || ioctl(fd, TIOCGWINSZ, &w) != 0 || w.ws_row == 0 || w.ws_col == 0) return false;
   rows = w.ws_row < kMaxRows ? w.ws_row : kMaxRows;
   columns = w.ws_col < kMaxColumns ? w.ws_col : kMaxColumns;
   return true;
+}
+
+bool read_window_size(int& rows, int& columns) {
+  return window_size_of(STDOUT_FILENO, rows, columns);
 }
 
 }  // namespace
@@ -57,6 +62,7 @@ StreamFacts TerminalSystem::look_at_streams(const Charset& charset, int tty) {
   s.line_controls = s.controls;
   s.utf8 = charset.is_utf8();
   read_window_size(s.rows, s.columns);
+  window_size_of(tty, s.entry_rows, s.entry_columns);
   s.edit_keys = edit_chars();
   return s;
 }

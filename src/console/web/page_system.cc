@@ -9,13 +9,13 @@ namespace velundra {
 namespace {
 
 // The widget's size as the page chose it for the visible viewport, within
-// what a screen copy keeps; where the page gives none, the size stays.
+// what the screen is laid out for; where the page gives none, the size stays.
 bool widget_size(int& rows, int& columns) {
   int r = 0, c = 0;
   page::screen_size(r, c);
   if (r > 0 && c > 0) {
-    rows = r < 200 ? r : 200;
-    columns = c < 500 ? c : 500;
+    rows = r < ProgramScreen::kMaxTerminalRows ? r : ProgramScreen::kMaxTerminalRows;
+    columns = c < TerminalFrame::kMaxColumns ? c : TerminalFrame::kMaxColumns;
   }
   return true;
 }
@@ -33,9 +33,11 @@ PageSystem::PageSystem() {
   streams_.in_terminal = true;
   streams_.waits = true;
   streams_.typed_entry = true;
+  // A phone's narrow widget reads best with the rows broken between words.
+  streams_.break_at_spaces = true;
   widget_size(streams_.rows, streams_.columns);
   // The entry is shown nowhere else.
-  parts_ = {&streams_, &screen_, nullptr, &no_input_, &keys_, &widget_size, &lines_};
+  parts_ = {&streams_, &screen_, nullptr, &no_input_, &keys_, &widget_size, nullptr, nullptr, &lines_};
 }
 
 void PageSystem::tone(int hz, int ms) {

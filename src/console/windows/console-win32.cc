@@ -33,6 +33,8 @@ StreamFacts WindowsSystem::look_at_streams() {
   s.entry_mirrored = !s.out_terminal && s.in_terminal && console_screen() != nullptr;
   s.edit_keys = kEditKeys;
   console_window_size(s.rows, s.columns);
+  s.entry_rows = s.rows;
+  s.entry_columns = s.columns;
   return s;
 }
 
@@ -40,8 +42,14 @@ WindowsSystem::WindowsSystem()
     : streams_(look_at_streams()),
       out_(ConsoleSink::Target::kStandardOutput, fail_standard_output),
       console_out_(ConsoleSink::Target::kConsoleScreen, fail_console_screen),
+      calls_(fail_standard_output),
+      console_calls_(fail_console_screen),
       keys_(streams_.waits ? console_input() : nullptr) {
   parts_ = {&streams_, &out_, &console_out_, &stdin_, &keys_, console_window_size};
+  if (!screen_takes_sequences()) {
+    parts_.screen_output = &calls_;
+    parts_.entry_screen_output = &console_calls_;
+  }
 }
 
 void WindowsSystem::enter_key_mode() { ::velundra::enter_key_mode(); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "console/run_console.h"
+#include "console/windows/console_output-win32.h"
 #include "console/windows/console_sink-win32.h"
 #include "console/windows/keyboard-win32.h"
 #include "console/windows/stdin_source-win32.h"
@@ -27,6 +28,9 @@ class WindowsSystem final : public ConsoleSystem {
   const StreamFacts streams_;
   ConsoleSink out_;
   ConsoleSink console_out_;  // the entry on the console while output goes elsewhere
+  // The screen by console calls, where the console takes no sequences.
+  ConsoleCalls calls_;
+  ConsoleCalls console_calls_;
   StdinSource stdin_;
   ConsoleKeyboard keys_;
 };

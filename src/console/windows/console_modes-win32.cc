@@ -2,13 +2,17 @@
 
 #include <windows.h>
 
+#include "console/program_screen.h"
+#include "console/terminal_frame.h"
+
 namespace velundra {
 
 namespace {
 
-// Bounds of the screen copy; a larger window is copied in part.
-constexpr int kMaxRows = 200;
-constexpr int kMaxColumns = 500;
+// The largest window the screen is laid out for; a larger one shows it in
+// part.
+constexpr int kMaxRows = ProgramScreen::kMaxTerminalRows;
+constexpr int kMaxColumns = TerminalFrame::kMaxColumns;
 
 // The console's input as the keyboard reads it, whether or not standard
 // input is redirected.

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "console/windows/console_modes-win32.h"
-#include "console/windows/screen_sequences.h"
 
 namespace velundra {
 
@@ -68,47 +68,15 @@ void move_to(HANDLE h, int row, int column) {
   SetConsoleCursorPosition(h, COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)});
 }
 
-void delete_line(HANDLE h) {
+// Blank from the cursor to the end of its row.
+void erase_to_row_end(HANDLE h) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleScreenBufferInfo(h, &info) == 0) return;
-  const SHORT row = info.dwCursorPosition.Y;
-  const SHORT bottom = info.srWindow.Bottom;
-  CHAR_INFO blank;
-  blank.Char.UnicodeChar = L' ';
-  blank.Attributes = info.wAttributes;
-  if (row < bottom) {
-    const SMALL_RECT below{0, static_cast<SHORT>(row + 1), static_cast<SHORT>(info.dwSize.X - 1),
-                           bottom};
-    ScrollConsoleScreenBufferW(h, &below, nullptr, COORD{0, row}, &blank);
-  }
+  const COORD at = info.dwCursorPosition;
+  const auto n = static_cast<DWORD>(info.dwSize.X - at.X);
   DWORD done = 0;
-  const auto width = static_cast<DWORD>(info.dwSize.X);
-  FillConsoleOutputCharacterW(h, L' ', width, COORD{0, bottom}, &done);
-  FillConsoleOutputAttribute(h, info.wAttributes, width, COORD{0, bottom}, &done);
-}
-
-bool write_through_calls(HANDLE h, std::string_view bytes, unsigned long& error) {
-  while (!bytes.empty()) {
-    const ScreenPiece p = first_screen_piece(bytes);
-    switch (p.op) {
-      case ScreenOp::kText:
-        if (!write_console_text(h, bytes.substr(0, p.length), error)) return false;
-        break;
-      case ScreenOp::kClear:
-        clear_window(h);
-        break;
-      case ScreenOp::kMoveTo:
-        move_to(h, p.row, p.column);
-        break;
-      case ScreenOp::kDeleteLine:
-        delete_line(h);
-        break;
-      case ScreenOp::kIgnored:
-        break;
-    }
-    bytes.remove_prefix(p.length);
-  }
-  return true;
+  FillConsoleOutputCharacterW(h, L' ', n, at, &done);
+  FillConsoleOutputAttribute(h, info.wAttributes, n, at, &done);
 }
 
 }  // namespace
@@ -116,8 +84,47 @@ bool write_through_calls(HANDLE h, std::string_view bytes, unsigned long& error)
 bool write_console_screen(std::string_view bytes, unsigned long& error) {
   const HANDLE h = console_screen();
   if (h == nullptr) return true;
-  if (screen_takes_sequences()) return write_console_text(h, bytes, error);
-  return write_through_calls(h, bytes, error);
+  return write_console_text(h, bytes, error);
+}
+
+void ConsoleCalls::clear() {
+  flush();
+  const HANDLE h = console_screen();
+  if (h == nullptr) return;
+  clear_window(h);
+  move_to(h, 1, 1);
+}
+
+void ConsoleCalls::move(int row, int column) {
+  flush();
+  if (const HANDLE h = console_screen()) move_to(h, row, column);
+}
+
+void ConsoleCalls::text(std::string_view characters) {
+  if (characters.size() > sizeof held_ - n_) flush();
+  if (characters.size() > sizeof held_) {
+    const HANDLE h = console_screen();
+    unsigned long error = 0;
+    if (h != nullptr && !write_console_text(h, characters, error))
+      on_fail_(static_cast<int>(error));
+    return;
+  }
+  std::memcpy(held_ + n_, characters.data(), characters.size());
+  n_ += characters.size();
+}
+
+void ConsoleCalls::erase_to_end() {
+  flush();
+  if (const HANDLE h = console_screen()) erase_to_row_end(h);
+}
+
+void ConsoleCalls::flush() {
+  if (n_ == 0) return;
+  const std::string_view held(held_, n_);
+  n_ = 0;
+  const HANDLE h = console_screen();
+  unsigned long error = 0;
+  if (h != nullptr && !write_console_text(h, held, error)) on_fail_(static_cast<int>(error));
 }
 
 bool write_standard_output(std::string_view bytes, unsigned long& error) {

@@ -1,10 +1,9 @@
-// What a terminal of some size shows after the bytes this program writes to
+// What a terminal of some size shows after the bytes the program writes to
 // it: the characters on each row and the cursor, with the terminal's own
 // wrap at its last column and its scroll at its last row. A wide character
 // takes two cells, and wraps whole when only the row's last column is left,
-// as terminals do. The copy of the screen (screen_copy.h) keeps one to know
-// what the terminal shows; the fuzz targets read the program's output back
-// through one.
+// as terminals do. Tests and fuzz targets read bytes back through it, as an
+// oracle apart from the program's code.
 #pragma once
 
 #include <cstddef>
@@ -49,8 +48,8 @@ class TerminalGrid {
   void erase_to_end();             // EL: blank from the cursor to the row's end
   void write(std::string_view character, int width);  // width 1 or 2
 
-  // Bytes as a terminal takes them: text, LF, CR, BS, and the sequences of
-  // ecma48.h; any other control takes no place.
+  // Bytes as a terminal takes them: text, LF, CR, BS, and the control
+  // sequences CUP, CUU, CHA, ED, EL and DL; any other control takes no place.
   void put(std::string_view bytes);
 
   int rows() const { return rows_; }

@@ -1,9 +1,8 @@
-#include "console/terminal_grid.h"
+#include "support/terminal_grid.h"
 
 #include <cstring>
 
 #include "console/char_width.h"
-#include "console/ecma48.h"
 #include "shared/utf8.h"
 
 namespace velundra {
@@ -151,22 +150,22 @@ std::size_t TerminalGrid::control_sequence(std::string_view bytes) {
   if (!seq.plain) return seq.length;
   const int n = at_least_one(seq.numbers[0]);
   switch (seq.final_byte) {
-    case ecma48::kCursorUp:
+    case 'A':
       up(n);
       break;
-    case ecma48::kCursorColumn:
+    case 'G':
       to_column(n);
       break;
-    case ecma48::kCursorPosition:
+    case 'H':
       move(at_least_one(seq.numbers[1]), n);
       break;
-    case ecma48::kEraseInLine:
+    case 'K':
       if (seq.numbers[0] == 0) erase_to_end();
       break;
-    case ecma48::kEraseInDisplay:
+    case 'J':
       if (seq.numbers[0] == 2) clear();
       break;
-    case ecma48::kDeleteLineFinal:
+    case 'M':
       delete_lines(n);
       break;
     default:
@@ -188,7 +187,7 @@ void TerminalGrid::put(std::string_view bytes) {
     } else if (b == '\b') {
       backspace();
       ++i;
-    } else if (b == ecma48::kEsc) {
+    } else if (b == '\x1b') {
       i += control_sequence(bytes.substr(i));
     } else if (b < 0x20 || b == 0x7F) {
       ++i;  // no other control character takes a place on the screen
