@@ -34,6 +34,8 @@ set(velundra_waiting_imports velundra_page_wait_keys velundra_page_end)
 set(velundra_asyncify_remove
   "velundra::OutputBuffer::*"
   "velundra::RunConsole::write*"
+  "velundra::TerminalFrame::*"
+  "velundra::Ecma48Output::*"
   "velundra::RunConsole::delay*"
   "velundra::RunConsole::clock_seconds()"
   "velundra::RunConsole::lines_fetched()*"
