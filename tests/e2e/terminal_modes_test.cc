@@ -177,6 +177,8 @@ constexpr bool kCrashIsTheSanitizers = false;
 
 TEST(SmallStack, TypicalPuzzleRunsToItsTotal) {
   if (!stack_limits_apply()) GTEST_SKIP() << "the stack limit is not the program's own here";
+  // A sanitizer's red zones take the stack several times over.
+  if (kCrashIsTheSanitizers) GTEST_SKIP() << "a sanitized program's frames are not the program's";
   PtyOptions options;
   options.stack_limit_kib = 32;
   options.arguments = {"-q", "523", "3", "7", "2", "9", "4", "75"};

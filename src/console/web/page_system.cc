@@ -37,7 +37,8 @@ PageSystem::PageSystem() {
   streams_.break_at_spaces = true;
   widget_size(streams_.rows, streams_.columns);
   // The entry is shown nowhere else.
-  parts_ = {&streams_, &screen_, nullptr, &no_input_, &keys_, &widget_size, nullptr, nullptr, &lines_};
+  parts_ = {&streams_,    &screen_, nullptr, &no_input_, &keys_,
+            &widget_size, nullptr,  nullptr, &lines_};
 }
 
 void PageSystem::tone(int hz, int ms) {
