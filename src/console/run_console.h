@@ -48,6 +48,10 @@ struct StreamFacts {
   bool line_controls = false;    // the line editor may use cursor controls (line_editor.h)
   bool utf8 = true;              // the terminal's charset is UTF-8
   bool break_at_spaces = false;  // the screen's rows break at a blank where they can
+  // A repaint draws the screen from its first row, the rows above the
+  // cursor's view scrolling into the scrollback: for a system that rebuilds
+  // the scrollback of the rows that left the screen itself before (the page).
+  bool repaint_from_top = false;
   int rows = Screen::kRows;      // the terminal's size, at which it shows the screen
   int columns = Screen::kColumns;
   // The size of the terminal the entry is typed at, for its mirror.

@@ -191,7 +191,7 @@ void Screen::show_answer(std::string_view taken, bool echoed, bool enter_shown) 
 }
 
 void Screen::repaint(int rows, int columns) {
-  if (frame_) frame_->redraw(*model_, rows, columns);
+  if (frame_) frame_->redraw(*model_, rows, columns, terminal_.repaint_from_top);
 }
 
 }  // namespace velundra

@@ -308,13 +308,18 @@ void TerminalFrame::present(ProgramScreen& screen) {
     ++top_;
     diff_line_at(screen, top_ + height_ - 1);
   }
+  drop_rows_above_view(screen);
+  place_cursor(screen);
+  laid_cursor_ = screen.cursor_id();
+}
+
+// Rows above the screen that the terminal shows no more are forgotten.
+void TerminalFrame::drop_rows_above_view(ProgramScreen& screen) const {
   while (screen.oldest() < screen.first() &&
          first_line_[ProgramScreen::slot(screen.oldest())] +
                  layouts_[ProgramScreen::slot(screen.oldest())].count <=
              top_)
     screen.drop_history(screen.oldest() + 1);
-  place_cursor(screen);
-  laid_cursor_ = screen.cursor_id();
 }
 
 std::string TerminalFrame::shown(int row) const {
@@ -329,20 +334,23 @@ std::string TerminalFrame::shown(int row) const {
   return s;
 }
 
-void TerminalFrame::redraw(ProgramScreen& screen, int rows, int columns) {
+void TerminalFrame::redraw(ProgramScreen& screen, int rows, int columns, bool from_top) {
   (void)screen.take_changes();
   if (rows != height_ || columns != width_ || cells_.empty()) resize(rows, columns);
   start_blank();
   lay_out_all(screen);
   int column = 0;
   const long line = cursor_line(screen, column);
-  top_ = std::max(0L, line - height_ + 1);
-  while (screen.oldest() < screen.first() &&
-         first_line_[ProgramScreen::slot(screen.oldest())] +
-                 layouts_[ProgramScreen::slot(screen.oldest())].count <=
-             top_)
-    screen.drop_history(screen.oldest() + 1);
+  top_ = from_top ? first_line_[ProgramScreen::slot(screen.first())]
+                  : std::max(0L, line - height_ + 1);
+  drop_rows_above_view(screen);
   diff_rows(screen, screen.oldest(), screen.newest(), true);
+  for (long n = line - top_ - height_ + 1; n > 0; --n) {
+    scroll(1);
+    ++top_;
+    diff_line_at(screen, top_ + height_ - 1);
+  }
+  drop_rows_above_view(screen);
   place_cursor(screen);
   laid_cursor_ = screen.cursor_id();
 }

@@ -31,8 +31,11 @@ class TerminalFrame {
   // Sends what changed on the screen since the last call.
   void present(ProgramScreen& screen);
   // The terminal took a new size, or shows something else now: the screen
-  // is laid out at that size and drawn on a blank terminal.
-  void redraw(ProgramScreen& screen, int rows, int columns);
+  // is laid out at that size and drawn on a blank terminal, the rows from the
+  // cursor's up in view. from_top: drawn from the screen's first row instead,
+  // line feeds at the bottom taking the rows above the cursor's view into the
+  // terminal's scrollback, and no row that left the screen drawn.
+  void redraw(ProgramScreen& screen, int rows, int columns, bool from_top = false);
 
   int rows() const { return height_; }
   int columns() const { return width_; }
@@ -66,6 +69,7 @@ class TerminalFrame {
   bool continues_below(const ProgramScreen& screen) const;
   void diff_line_at(const ProgramScreen& screen, long line);
   void place_cursor(const ProgramScreen& screen);
+  void drop_rows_above_view(ProgramScreen& screen) const;
 
   TerminalOutput& out_;
   bool breaks_;

@@ -139,23 +139,18 @@
     }
   }
 
-  // The widget's scrollback made again from the run's lines, at its new
-  // width: the lines that left the program's screen, then its rows down to
-  // the cursor's, which end where the run's redraw puts the cursor; the
-  // redraw then writes the rows in view over the same rows.
+  // The widget's scrollback made again at its new width from the lines that
+  // left the program's screen; the run's redraw then draws the screen from
+  // its first row, taking the rows above the cursor's view into the
+  // scrollback after them.
   function rebuild(current) {
     term.reset();
-    const lines = current.lines;
-    const first = Math.max(0, lines.length - kRows);  // the program's screen's top row
-    let text = '';
-    if (first > 0) {
-      // As many as the scrollback keeps. The cursor ends below the last of
-      // them; as many line feeds as the widget has rows less one take them
-      // all into the scrollback.
-      const kept = lines.slice(Math.max(0, first - term.options.scrollback), first);
-      text = kept.join('\n') + '\n' + '\n'.repeat(term.rows - 1) + '\x1b[H';
-    }
-    term.write(text + lines.slice(first, current.cursor + 1).join('\n'));
+    const first = Math.max(0, current.lines.length - kRows);  // the program's screen's top row
+    if (first === 0) return;
+    // As many as the scrollback keeps; as many line feeds as the widget has
+    // rows less one take them all into the scrollback.
+    const kept = current.lines.slice(Math.max(0, first - term.options.scrollback), first);
+    term.write(kept.join('\n') + '\n' + '\n'.repeat(term.rows - 1) + '\x1b[H');
   }
 
   // trim: false keeps the blanks at the rows' ends.

@@ -35,6 +35,9 @@ PageSystem::PageSystem() {
   streams_.typed_entry = true;
   // A phone's narrow widget reads best with the rows broken between words.
   streams_.break_at_spaces = true;
+  // The page rebuilds the widget's scrollback of the rows that left the
+  // screen at a resize (page.js); the redraw brings the screen's own rows.
+  streams_.repaint_from_top = true;
   widget_size(streams_.rows, streams_.columns);
   // The entry is shown nowhere else.
   parts_ = {&streams_,    &screen_, nullptr, &no_input_, &keys_,
