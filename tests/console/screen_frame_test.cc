@@ -24,13 +24,16 @@ const std::string kWide = "\xef\xbc\x92";  // a fullwidth 2: two columns
 // A screen on a terminal of some size, and libvterm reading what it sends.
 class Shown {
  public:
-  Shown(int rows, int columns, bool break_at_spaces = false)
+  Shown(int rows, int columns, bool break_at_spaces = false, bool repaint_from_top = false)
       : rows_(rows),
         columns_(columns),
-        screen_(out_, Screen::Kind::kFramed, {rows, columns, true, break_at_spaces}) {
+        screen_(out_, Screen::Kind::kFramed,
+                {rows, columns, true, break_at_spaces, repaint_from_top}) {
     vt_ = vterm_new(rows, columns);
     vterm_set_utf8(vt_, 1);
     vts_ = vterm_obtain_screen(vt_);
+    callbacks_.sb_pushline = &Shown::pushed;
+    vterm_screen_set_callbacks(vts_, &callbacks_, this);
     vterm_screen_reset(vts_, 1);
   }
   ~Shown() { vterm_free(vt_); }
@@ -59,6 +62,7 @@ class Shown {
     rows_ = rows;
     columns_ = columns;
     vterm_set_size(vt_, rows, columns);
+    pushed_.clear();  // what the terminal took itself at its new size, not the repaint
     screen_.repaint(rows, columns);
   }
 
@@ -86,8 +90,14 @@ class Shown {
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
     return {pos.row + 1, pos.col + 1};
   }
-  // The lines that scrolled off the top, oldest first.
-  int scrolled() const { return scrolled_; }
+  // The rows the terminal took into its scrollback since the last call,
+  // oldest first.
+  std::vector<std::string> scrollback() {
+    sent();
+    std::vector<std::string> lines;
+    lines.swap(pushed_);
+    return lines;
+  }
 
   // A number's prompt on its row, as the entry asks it.
   void ask(int k) {
@@ -105,7 +115,17 @@ class Shown {
   VTerm* vt_;
   VTermScreen* vts_;
   std::size_t seen_ = 0;
-  int scrolled_ = 0;
+  VTermScreenCallbacks callbacks_{};
+  std::vector<std::string> pushed_;
+
+  static int pushed(int columns, const VTermScreenCell* cells, void* self) {
+    std::string row;
+    for (int c = 0; c < columns; ++c)
+      if (cells[c].chars[0] != static_cast<std::uint32_t>(-1)) row += testing::cell_text(cells[c]);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    static_cast<Shown*>(self)->pushed_.push_back(row);
+    return 1;
+  }
 };
 
 bool redraws(const std::string& bytes) { return bytes.find("\x1b[2J") != std::string::npos; }
@@ -225,6 +245,25 @@ TEST(ScreenFrame, ATallerTerminalShowsTheRowsKept) {
   EXPECT_EQ(s.rows()[0], "line 7");
   EXPECT_EQ(s.rows()[23], "line 30");
   EXPECT_EQ(s.cursor(), (std::pair<int, int>{25, 1}));
+}
+
+// Where the system rebuilds the scrollback of the rows that left the screen
+// itself (the page), a repaint brings every row of the screen once: those
+// above the cursor's view into the scrollback, in order, the rest in view;
+// none that had left the screen.
+TEST(ScreenFrame, ARepaintFromTheTopBringsEachRowOfTheScreenOnce) {
+  Shown s(10, 34, true, true);
+  s.screen().clrscr();
+  for (int n = 1; n <= 30; ++n) s.screen().write("line " + std::to_string(n) + "\n");
+  (void)s.scrollback();
+  s.resize(8, 30);
+  std::vector<std::string> seen = s.scrollback();
+  for (const std::string& row : s.rows()) seen.push_back(row);
+  std::vector<std::string> expected;
+  for (int n = 7; n <= 30; ++n) expected.push_back("line " + std::to_string(n));
+  expected.emplace_back();  // the cursor's row
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(s.cursor(), (std::pair<int, int>{8, 1}));
 }
 
 // On a terminal of 10 rows the entry's first rows have scrolled off; the
