@@ -19,14 +19,14 @@ RunConsole::RunConsole(ConsoleSystem& system, const RunOptions& options)
       streams_(*system.parts().streams),
       out_(*system.parts().standard_output),
       screen_(out_, screen_kind(streams_.out_terminal, streams_.controls),
-              {streams_.rows, streams_.columns, streams_.utf8, streams_.break_at_spaces, streams_.repaint_from_top,
-               system.parts().screen_output}),
+              {streams_.rows, streams_.columns, streams_.utf8, streams_.break_at_spaces,
+               streams_.repaint_from_top, system.parts().screen_output}),
       // Without a terminal of its own the mirror is never written.
       mirror_out_(system.parts().entry_terminal != nullptr ? *system.parts().entry_terminal
                                                            : *system.parts().standard_output),
       mirror_(mirror_out_, screen_kind(streams_.entry_mirrored, streams_.controls),
-              {streams_.entry_rows, streams_.entry_columns, streams_.utf8, streams_.break_at_spaces, false,
-               system.parts().entry_screen_output}),
+              {streams_.entry_rows, streams_.entry_columns, streams_.utf8, streams_.break_at_spaces,
+               false, system.parts().entry_screen_output}),
       screens_(screen_, mirror_, streams_.entry_mirrored,
                streams_.in_terminal && streams_.out_terminal),
       typed_(*this, streams_.edit_keys, streams_.utf8, streams_.line_controls),

@@ -52,7 +52,7 @@ struct StreamFacts {
   // cursor's view scrolling into the scrollback: for a system that rebuilds
   // the scrollback of the rows that left the screen itself before (the page).
   bool repaint_from_top = false;
-  int rows = Screen::kRows;      // the terminal's size, at which it shows the screen
+  int rows = Screen::kRows;  // the terminal's size, at which it shows the screen
   int columns = Screen::kColumns;
   // The size of the terminal the entry is typed at, for its mirror.
   int entry_rows = Screen::kRows;

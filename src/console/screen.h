@@ -46,8 +46,8 @@ class Screen final : public EchoScreen {
   struct Terminal {
     int rows = kRows;
     int columns = kColumns;
-    bool utf8 = true;              // a character may take several bytes
-    bool break_at_spaces = false;  // rows break at a blank where they can
+    bool utf8 = true;               // a character may take several bytes
+    bool break_at_spaces = false;   // rows break at a blank where they can
     bool repaint_from_top = false;  // a repaint starts at the screen's first row
     // Where the output edge is not the ECMA-48 one: the terminal's own calls.
     TerminalOutput* output = nullptr;
