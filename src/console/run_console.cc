@@ -44,8 +44,7 @@ void RunConsole::write(std::string_view text) {
 // expects.
 void RunConsole::put(const ReportLine& line) {
   if (lines_straight_to_out_ && screen_.at_line_start()) {
-    char* const room = out_.room(kReportLineRoom);
-    out_.commit(static_cast<std::size_t>(form_report_line(room, line) - room));
+    out_.commit(form_report_line(out_.room(kReportLineRoom), line));
     return;
   }
   Console::put(line);
