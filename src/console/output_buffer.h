@@ -57,6 +57,8 @@ class OutputBuffer {
     return next_;
   }
   void commit(char* end) { next_ = end; }
+  // Whether room(n) has the room without writing the buffer out first.
+  bool has_room(std::size_t n) const { return left() >= n; }
   // Writes out everything queued.
   void flush();
   bool empty() const { return next_ == buf_; }
