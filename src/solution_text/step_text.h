@@ -23,6 +23,11 @@ inline constexpr std::size_t kStepTextRoom = 36;
 // held. For a difference the larger operand comes first. tip is '+', '-' or '*'.
 void struret(char (&s)[kStepTextSize], std::int32_t a, std::int32_t b, char tip);
 
+// The step "a tip b=result " with a number of four digits or more, formed as
+// put_step_text forms it; out of line, since few steps have one.
+char* put_wide_step_text(char* out, std::uint32_t a, std::uint32_t b, std::uint32_t result,
+                         char tip);
+
 // The same text formed in place at out, with no terminator, giving its end.
 // out has room for kStepTextRoom characters: what stands after the text
 // there is overwritten, and a text cut to kStepTextMax leaves what was cut
@@ -50,14 +55,7 @@ void struret(char (&s)[kStepTextSize], std::int32_t a, std::int32_t b, char tip)
     *p = ' ';
     return p + 1;
   }
-  char* p = put_decimal(out, ua);
-  *p++ = tip;
-  p = put_decimal(p, ub);
-  *p++ = '=';
-  p = put_decimal(p, ur);
-  *p++ = ' ';
-  // Only operands far outside the puzzle's ranges make a longer text.
-  return p - out < static_cast<std::ptrdiff_t>(kStepTextMax) ? p : out + kStepTextMax;
+  return put_wide_step_text(out, ua, ub, ur, tip);
 }
 
 // The same, giving the text's length.
