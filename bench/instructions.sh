@@ -32,14 +32,14 @@ bin=${1:-$default}
 if [ $baseline = yes ]; then
   cases=(
     "no solution|997 1 1 1 1 1 25|1800000"
-    "typical puzzle, 188 reports|523 3 7 2 9 4 75|3310000"
-    "110,010 reports|100 1 1 1 1 1 100|27400000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|3300000"
+    "110,010 reports|100 1 1 1 1 1 100|26300000"
   )
 else
   cases=(
     "no solution|997 1 1 1 1 1 25|1800000"
-    "typical puzzle, 188 reports|523 3 7 2 9 4 75|2240000"
-    "110,010 reports|100 1 1 1 1 1 100|26300000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|2230000"
+    "110,010 reports|100 1 1 1 1 1 100|25250000"
   )
 fi
 
