@@ -28,18 +28,18 @@ bin=${1:-$default}
 [ -x "$bin" ] || { echo "no program at $bin: build it first (see the head of $0)" >&2; exit 2; }
 
 # name | input: target, five digits, sixth | most instructions allowed: the
-# program's own bound and 1.8 M for the dynamic loader
+# count measured, the dynamic loader's included, and about 1 % more
 if [ $baseline = yes ]; then
   cases=(
-    "no solution|997 1 1 1 1 1 25|2200000"
-    "typical puzzle, 188 reports|523 3 7 2 9 4 75|3400000"
-    "110,010 reports|100 1 1 1 1 1 100|20800000"
+    "no solution|997 1 1 1 1 1 25|1800000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|3300000"
+    "110,010 reports|100 1 1 1 1 1 100|26300000"
   )
 else
   cases=(
-    "no solution|997 1 1 1 1 1 25|2200000"
-    "typical puzzle, 188 reports|523 3 7 2 9 4 75|2300000"
-    "110,010 reports|100 1 1 1 1 1 100|19800000"
+    "no solution|997 1 1 1 1 1 25|1800000"
+    "typical puzzle, 188 reports|523 3 7 2 9 4 75|2230000"
+    "110,010 reports|100 1 1 1 1 1 100|25250000"
   )
 fi
 

@@ -47,12 +47,16 @@ class OutputBuffer {
   void append(std::string_view bytes);
   // Room for n <= kCapacity bytes written in place, at the end of what is
   // queued (which is written out first where it would not fit); commit then
-  // queues the first n of them.
+  // queues what was written there, up to `end`, which lies within the n.
+  // One check per piece: the writer keeps within the room it asked for.
   char* room(std::size_t n) {
-    if (left() < n) flush();
+    if (left() < n) [[unlikely]]
+      flush();
     return next_;
   }
-  void commit(std::size_t n) { next_ += n < left() ? n : left(); }
+  void commit(char* end) { next_ = end; }
+  // Whether room(n) has the room without writing the buffer out first.
+  bool has_room(std::size_t n) const { return left() >= n; }
   // Writes out everything queued.
   void flush();
   bool empty() const { return next_ == buf_; }

@@ -52,11 +52,11 @@ void RunConsole::write(std::string_view text) {
 // A report line is formed straight in the output buffer where nothing else
 // must see it: no screen to keep (output is no terminal), the
 // entry no longer shown twice, and the line starting a row as the screen
-// expects.
+// expects. Elsewhere, and where the buffer has not the line's room left, it
+// is formed aside and written as any text.
 void RunConsole::put(const ReportLine& line) {
-  if (lines_straight_to_out_ && screen_.at_line_start()) {
-    char* const room = out_.room(kReportLineRoom);
-    out_.commit(static_cast<std::size_t>(form_report_line(room, line) - room));
+  if (lines_straight_to_out_ && screen_.at_line_start() && out_.has_room(kReportLineRoom)) {
+    out_.commit(form_report_line(out_.room(kReportLineRoom), line));
     return;
   }
   Console::put(line);

@@ -19,18 +19,18 @@ inline constexpr std::size_t kStepsSoFarRoom = 3 * kStepTextMax + kStepTextRoom;
 // prints the running total and ends the program.
 void wait_after_report(const SearchContext& run, Console& out);
 
-// The report of combination number `number`: sets run.l to it, has the
-// console put its line, counts it, then clicks and waits for a key unless the
-// console answers at once. The line's operation text is the first len
-// characters of steps (the steps taken above the last) and the last step,
-// the operation O (0 sum, 1 difference, 2 product) on a and b.
+// The report of combination number `number`, the operation O (0 sum, 1
+// difference, 2 product) as the last step of `line`, whose steps and last
+// operands the caller has set: sets run.l to the number, has the console put
+// the line, counts it, then clicks and waits for a key unless the console
+// answers at once.
 template <int O>
-[[gnu::always_inline]] inline void report(SearchContext& run, std::int32_t number,
-                                          const char* steps, std::size_t len, std::int32_t a,
-                                          std::int32_t b) {
+[[gnu::always_inline]] inline void report(SearchContext& run, Console& out, ReportLine& line,
+                                          std::int32_t number) {
   run.l = number;
-  Console& out = console();
-  out.put(ReportLine{number, O, steps, len, a, b});
+  line.number = number;
+  line.op = O;
+  out.put(line);
   ++run.l2;
   if (!out.answers_at_once()) wait_after_report(run, out);
 }

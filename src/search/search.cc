@@ -16,14 +16,20 @@ namespace velundra {
 
 namespace {
 
-// One search under way: the run it counts in, and the step texts of the
+// One search under way: the run it counts in, the console it reports to,
+// and the line of its reports, whose steps are the step texts of the
 // calculation being tried, one per level above the last, each level writing
-// its own after those of the levels above as it descends: a report adds only
-// its last step. A level writes its text only where something below it can
-// reach the target.
+// its own after those of the levels above as it descends: a report adds
+// only its last step. A level writes its text only where something below it
+// can reach the target.
 struct Descent {
+  Descent(SearchContext& r, Console& o) : run(r), out(o) {}
+  Descent(const Descent&) = delete;
+  Descent& operator=(const Descent&) = delete;
   SearchContext& run;
-  char steps[kStepsSoFarRoom];
+  Console& out;
+  char steps[kStepsSoFarRoom] = {};
+  ReportLine line = {0, 0, steps, 0, 0, 0};
 };
 
 // The choice index K (3 x pair + operation) of a level, known when this is
@@ -76,41 +82,45 @@ template <int K>
   return len + write_step_text(d.steps + len, x, y, kOpChar[K % 3]);
 }
 
+// The reports of the list of two (a, b) below the len characters of
+// d.steps, numbered first on: bit o of `tests` set where the last step's
+// operation o reaches the target.
+[[gnu::always_inline]] inline void reports_of(Descent& d, std::int32_t a, std::int32_t b,
+                                              std::size_t len, std::int32_t first, unsigned tests) {
+  ReportLine& line = d.line;
+  line.len = len;
+  line.a = a;
+  line.b = b;
+  if (tests & 1u) report<0>(d.run, d.out, line, first);
+  if (tests & 2u) report<1>(d.run, d.out, line, sum32(first, 1));
+  if (tests & 4u) report<2>(d.run, d.out, line, sum32(first, 2));
+}
+
+// Bit o set where operation o on a and b gives t.
+inline unsigned matches(std::int32_t a, std::int32_t b, std::int32_t t) {
+  return (sum32(a, b) == t ? 1u : 0u) | (absdiff32(a, b) == t ? 2u : 0u) |
+         (prod32(a, b) == t ? 4u : 0u);
+}
+
 // The three tests of the last level, on a and b, numbered first to first + 2.
 // d.steps holds the len characters of the steps above.
 inline void level2(Descent& d, std::int32_t a, std::int32_t b, std::size_t len,
                    std::int32_t first) {
-  const std::int32_t t = d.run.usayi;
-  if (sum32(a, b) == t) report<0>(d.run, first, d.steps, len, a, b);
-  if (absdiff32(a, b) == t) report<1>(d.run, sum32(first, 1), d.steps, len, a, b);
-  if (prod32(a, b) == t) report<2>(d.run, sum32(first, 2), d.steps, len, a, b);
+  if (const unsigned tests = matches(a, b, d.run.usayi); tests != 0)
+    reports_of(d, a, b, len, first, tests);
 }
 
-// The reports of the list of two (a, b) that the step Op3 on x and y leaves,
-// the steps above taking len characters of d.steps: bit o of `tests` set
-// where the last step's operation o reaches the target, numbered first + o.
-// The step is written after the steps above once for them all.
-template <char Op3>
-[[gnu::always_inline]] inline void reports_below(Descent& d, std::int32_t x, std::int32_t y,
-                                                 std::int32_t a, std::int32_t b, std::size_t len,
-                                                 std::int32_t first, unsigned tests) {
-  const std::size_t len3 = len + write_step_text(d.steps + len, x, y, Op3);
-  if (tests & 1u) report<0>(d.run, first, d.steps, len3, a, b);
-  if (tests & 2u) report<1>(d.run, sum32(first, 1), d.steps, len3, a, b);
-  if (tests & 4u) report<2>(d.run, sum32(first, 2), d.steps, len3, a, b);
-}
-
-// Level 3: the tests of level 2 made here, each value compared once.
+// Level 3: the tests of level 2 made here, each value compared once. The
+// step of a choice with a match is written after the steps above once for
+// all its reports.
 [[gnu::noinline]] void level3(Descent& d, const std::int32_t (&v)[3], std::size_t len,
                               std::int32_t first) {
   const std::int32_t t = d.run.usayi;
   each_choice(
       v, [&d, len, first, t](const std::int32_t(&w)[2], std::int32_t x, std::int32_t y, auto k) {
-        const unsigned tests = (sum32(w[0], w[1]) == t ? 1u : 0u) |
-                               (absdiff32(w[0], w[1]) == t ? 2u : 0u) |
-                               (prod32(w[0], w[1]) == t ? 4u : 0u);
-        if (tests != 0)
-          reports_below<kOpChar[k % 3]>(d, x, y, w[0], w[1], len, first_below<3>(first, k), tests);
+        if (const unsigned tests = matches(w[0], w[1], t); tests != 0)
+          reports_of(d, w[0], w[1], len + write_step_text(d.steps + len, x, y, kOpChar[k % 3]),
+                     first_below<3>(first, k), tests);
       });
 }
 
@@ -223,21 +233,21 @@ void after_level(SearchContext& run, std::int32_t first) {
 }  // namespace
 
 void f2(SearchContext& run, std::int32_t a, std::int32_t b) {
-  Descent down{run, {}};
+  Descent down(run, console());
   const std::int32_t first = run.l;
   level2(down, a, b, 0, first);
   after_level<2>(run, first);
 }
 
 void f3(SearchContext& run, std::int32_t a, std::int32_t b, std::int32_t c) {
-  Descent down{run, {}};
+  Descent down(run, console());
   const std::int32_t first = run.l;
   level3(down, {a, b, c}, 0, first);
   after_level<3>(run, first);
 }
 
 void f4(SearchContext& run, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
-  Descent down{run, {}};
+  Descent down(run, console());
   const std::int32_t first = run.l;
   const std::int32_t v[4] = {a, b, c, d};
   if (const std::uint32_t hits = level3_hits(v, run.usayi); hits != 0)
@@ -247,7 +257,7 @@ void f4(SearchContext& run, std::int32_t a, std::int32_t b, std::int32_t c, std:
 
 void f5(SearchContext& run, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
         std::int32_t e) {
-  Descent down{run, {}};
+  Descent down(run, console());
   const std::int32_t first = run.l;
   const std::int32_t v[5] = {a, b, c, d, e};
   ListsOfFour lists;
@@ -261,7 +271,7 @@ void f5(SearchContext& run, std::int32_t a, std::int32_t b, std::int32_t c, std:
 
 void f6(SearchContext& run, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
         std::int32_t e, std::int32_t f) {
-  Descent down{run, {}};
+  Descent down(run, console());
   const std::int32_t first = run.l;
   level6(down, {a, b, c, d, e, f}, first);
   after_level<6>(run, first);

@@ -64,21 +64,24 @@ inline constexpr auto kPaddedDecimalChunks = [] {
   return chunks;
 }();
 
+// The digits of v < 1000 at p, and their end: one copy of four characters,
+// so p has room for four and what stands after the digits is overwritten.
+[[gnu::always_inline]] inline char* put_small_decimal(char* p, std::uint32_t v) {
+  const DecimalChunk& c = kDecimalChunks[v];
+  std::memcpy(p, c.text, 4);
+  return p + c.text[3];
+}
+
 // Writes the decimal digits of v at p and gives the end of them. p has room
 // for kMaxDecimal - 1 characters, and what stands after the digits within
 // them may be overwritten: numbers below a million, those of a calculation,
 // are written in chunks of four characters straight from the tables.
 [[gnu::always_inline]] inline char* put_decimal(char* p, std::uint32_t v) {
-  if (v < 1000) [[likely]] {
-    const DecimalChunk& c = kDecimalChunks[v];
-    std::memcpy(p, c.text, 4);
-    return p + c.text[3];
-  }
+  if (v < 1000) [[likely]]
+    return put_small_decimal(p, v);
   if (v < 1000000) [[likely]] {
     const std::uint32_t high = v / 1000;
-    const DecimalChunk& c = kDecimalChunks[high];
-    std::memcpy(p, c.text, 4);
-    p += c.text[3];
+    p = put_small_decimal(p, high);
     std::memcpy(p, kPaddedDecimalChunks[v - 1000 * high].text, 4);
     return p + 3;
   }

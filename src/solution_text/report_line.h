@@ -39,10 +39,10 @@ inline constexpr std::size_t kReportLineRoom = report_text::kHeadSize + kMaxDeci
                                                kStepTextRoom + 1;
 
 // Copies n <= 96 bytes in a few moves of fixed size, each within the n
-// bytes of both sides: a text of a few dozen characters, copied without a
-// loop.
-[[gnu::always_inline]] inline void copy_text(char* to, const char* from, std::size_t n) {
-  if (n >= 32) {
+// bytes of both sides, and gives the end of the copy: a text of a few dozen
+// characters, copied without a loop.
+[[gnu::always_inline]] inline char* copy_text(char* to, const char* from, std::size_t n) {
+  if (n >= 32) [[likely]] {
     std::memcpy(to, from, 32);
     if (n > 64) std::memcpy(to + 32, from + 32, 32);
     std::memcpy(to + n - 32, from + n - 32, 32);
@@ -61,29 +61,31 @@ inline constexpr std::size_t kReportLineRoom = report_text::kHeadSize + kMaxDeci
   } else if (n == 1) {
     to[0] = from[0];
   }
+  return to + n;
 }
 static_assert(kStepsBeforeLast <= 96);
+
+// The combination number in decimal at p, with its sign, and its end.
+[[gnu::always_inline]] inline char* put_number(char* p, std::int32_t number) {
+  auto v = static_cast<std::uint32_t>(number);
+  if (number < 0) {
+    *p++ = '-';
+    v = 0u - v;
+  }
+  return put_decimal(p, v);
+}
 
 // The line of a report whose last operation is O.
 template <int O>
 [[gnu::always_inline]] inline char* form_report_line(char* out, const ReportLine& r) {
   using namespace report_text;
   std::memcpy(out, kHead, kHeadSize);
-  char* p = out + kHeadSize;
-  auto number = static_cast<std::uint32_t>(r.number);
-  if (r.number < 0) {
-    *p++ = '-';
-    number = 0u - number;
-  }
-  p = put_decimal(p, number);
+  char* p = put_number(out + kHeadSize, r.number);
   std::memcpy(p, kLabel[O], kLabelSize);
-  p += kLabelSize;
-  const std::size_t len = r.len < kStepsBeforeLast ? r.len : kStepsBeforeLast;
-  copy_text(p, r.steps, len);
-  p += len;
-  p += write_step_text(p, r.a, r.b, kOpChar[O]);
-  *p++ = '\n';
-  return p;
+  p = copy_text(p + kLabelSize, r.steps, r.len < kStepsBeforeLast ? r.len : kStepsBeforeLast);
+  p = put_step_text(p, r.a, r.b, kOpChar[O]);
+  *p = '\n';
+  return p + 1;
 }
 
 // Forms the line at out, which has kReportLineRoom bytes of room, and gives

@@ -64,8 +64,9 @@ TEST(OutputBuffer, LinesFormedInPlaceAreQueuedInOrder) {
   OutputBuffer out(sink);
   out.append("head\n");
   for (const std::string line : {"one\n", "two\n"}) {
-    line.copy(out.room(line.size() + 10), line.size());
-    out.commit(line.size());
+    char* const room = out.room(line.size() + 10);
+    line.copy(room, line.size());
+    out.commit(room + line.size());
   }
   EXPECT_FALSE(out.empty());
   out.append("tail\n");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -276,6 +277,45 @@ TEST(RunConsole, ExitWritesWhatIsPendingThenTheSystemEndsTheRun) {
   // What the terminal showed before is unknown: the screen is drawn on a
   // blank one.
   EXPECT_EQ(system.out.written(), "\x1b[2J\x1b[HToplam 0 tane bulundu.\n");
+}
+
+// Report lines in a transcript, formed in the output buffer, go out whole
+// and in order where the buffer fills many times over, with a text between
+// them now and then, whether the sink takes the buffer to its brim or only
+// whole pieces (where no write may end inside a line).
+TEST(RunConsole, ReportLinesAcrossManyFullBuffersComeOutWholeAndInOrder) {
+  constexpr std::string_view kSteps = "75+5=80 80*3=240 7*2=14 14*8=112 ";
+  constexpr std::string_view kLast[3] = {"112+240=352 ", "240-112=128 ", "112*240=26880 "};
+  constexpr std::string_view kOps = "+-*";
+  for (const bool whole_pieces : {false, true}) {
+    SCOPED_TRACE(whole_pieces ? "whole pieces" : "to the brim");
+    ScriptedSystem system(transcript());
+    system.out = StringSink(whole_pieces);
+    RunConsole console(system);
+    console.end_entry();
+    std::string expected;
+    for (std::int32_t n = 99990; n < 105000; ++n) {
+      const int op = n % 3;
+      console.put({n, op, kSteps.data(), kSteps.size(), 112, 240});
+      expected += "komb.:" + std::to_string(n) + ", (" + kOps[op] + ")islem: ";
+      expected += kSteps;
+      expected += kLast[op];
+      expected += '\n';
+      if (n % 1000 == 0) {
+        console.write("ara\n");
+        expected += "ara\n";
+      }
+    }
+    EXPECT_THROW(console.exit(0), Ended);
+    ASSERT_GT(system.out.writes.size(), 4u);
+    EXPECT_EQ(system.out.written(), expected);
+    for (const std::string& w : system.out.writes) {
+      EXPECT_LE(w.size(), OutputBuffer::kCapacity);
+      if (whole_pieces) {
+        EXPECT_EQ(w.back(), '\n') << "a write ends inside a line";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -20,7 +20,10 @@ struct Walk {
 
 template <int O>
 void test(Walk& w, std::int32_t value, std::size_t len, std::int32_t a, std::int32_t b) {
-  if (value == w.run.usayi) report<O>(w.run, w.run.l, w.steps, len, a, b);
+  if (value == w.run.usayi) {
+    ReportLine line = {0, O, w.steps, len, a, b};
+    report<O>(w.run, console(), line, w.run.l);
+  }
   w.run.l = sum32(w.run.l, 1);
 }
 
