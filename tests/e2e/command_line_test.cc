@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/child_setup.h"
 #include "e2e/compiled_locale.h"
 #include "e2e/entry_steps.h"
 #include "e2e/pipe_runner.h"
@@ -240,7 +241,9 @@ TEST(CommandLineWithoutTerminal, AValueIsEscapedForTheCharsetOfTheLocale) {
       {"C.UTF-8", {"LC_ALL=C.UTF-8"}, usage_error("'" + value + "' is not a number")},
       {"C", {"LC_ALL=C", "LANG=C"}, escaped},
       {"no locale at all", {"LC_ALL", "LC_CTYPE", "LANG"}, escaped},
-      {"en_US.ISO-8859-1", latin1.environment(), escaped, latin1.made()},
+      // Under an emulator the locale is made in the program's byte order, which
+      // the launcher's shell cannot read: its warning would join the message.
+      {"en_US.ISO-8859-1", latin1.environment(), escaped, latin1.made() && !program_is_emulated()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

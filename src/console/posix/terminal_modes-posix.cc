@@ -39,7 +39,8 @@ constexpr int kEndingSignals[] = {
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT, SIGSYS};
 
 bool crash_signal(int sig) {
-  return std::ranges::find(kCrashSignals, sig) != std::end(kCrashSignals);
+  return std::find(std::begin(kCrashSignals), std::end(kCrashSignals), sig) !=
+         std::end(kCrashSignals);
 }
 
 // Enough for the handler and the largest signal frame a processor's state
