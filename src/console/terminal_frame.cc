@@ -293,8 +293,16 @@ void TerminalFrame::present(ProgramScreen& screen) {
     redraw(screen, height_, width_);
     return;
   }
-  // Below the terminal's last row: the rows scroll up one at a time into the
-  // terminal's scrollback, each new bottom row drawn as it comes.
+  scroll_down_to(screen, line);
+  drop_rows_above_view(screen);
+  place_cursor(screen);
+  laid_cursor_ = screen.cursor_id();
+}
+
+// Below the terminal's last row: the rows scroll up one at a time into the
+// terminal's scrollback, each new bottom row drawn as it comes, until `line`
+// is the last.
+void TerminalFrame::scroll_down_to(const ProgramScreen& screen, long line) {
   for (long n = line - top_ - height_ + 1; n > 0; --n) {
     if (continues_below(screen)) {
       // The terminal wraps the text there onto a new bottom row itself,
@@ -308,9 +316,6 @@ void TerminalFrame::present(ProgramScreen& screen) {
     ++top_;
     diff_line_at(screen, top_ + height_ - 1);
   }
-  drop_rows_above_view(screen);
-  place_cursor(screen);
-  laid_cursor_ = screen.cursor_id();
 }
 
 // Rows above the screen that the terminal shows no more are forgotten.
@@ -345,11 +350,7 @@ void TerminalFrame::redraw(ProgramScreen& screen, int rows, int columns, bool fr
                   : std::max(0L, line - height_ + 1);
   drop_rows_above_view(screen);
   diff_rows(screen, screen.oldest(), screen.newest(), true);
-  for (long n = line - top_ - height_ + 1; n > 0; --n) {
-    scroll(1);
-    ++top_;
-    diff_line_at(screen, top_ + height_ - 1);
-  }
+  scroll_down_to(screen, line);
   drop_rows_above_view(screen);
   place_cursor(screen);
   laid_cursor_ = screen.cursor_id();

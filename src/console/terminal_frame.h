@@ -70,6 +70,7 @@ class TerminalFrame {
   void diff_line_at(const ProgramScreen& screen, long line);
   void place_cursor(const ProgramScreen& screen);
   void drop_rows_above_view(ProgramScreen& screen) const;
+  void scroll_down_to(const ProgramScreen& screen, long line);
 
   TerminalOutput& out_;
   bool breaks_;

@@ -1128,10 +1128,9 @@ class PageTest(unittest.TestCase):
         marker = DRIVER.execute_script("return window.velundraRelease || 'A'")
         self.assertEqual(marker, release_name)
 
-    def update_case(self, deploy, then_offline=True, age_days=0):
-        """Release A visited and kept, then release B deployed as `deploy`
-        sets the server up, one visit during it, then (offline or not) the
-        page again: it must be A whole and working."""
+    def release_a_kept_then_b_deployed(self, age_days=0):
+        """Release A (its files `age_days` old) visited and kept by the
+        worker, then release B put on the server in its place."""
         a, a_files = make_release("A", age_days)
         b, b_files = make_release("B")
         releases = {"A": (a, a_files), "B": (b, b_files)}
@@ -1142,6 +1141,13 @@ class PageTest(unittest.TestCase):
         self.assert_runs("A")
         self.wait_for_worker(server, "A")
         server.release = b
+        return server, releases
+
+    def update_case(self, deploy, then_offline=True, age_days=0):
+        """Release A visited and kept, then release B deployed as `deploy`
+        sets the server up, one visit during it, then (offline or not) the
+        page again: it must be A whole and working."""
+        server, releases = self.release_a_kept_then_b_deployed(age_days)
         deploy(server)
         self.visit(server)
         time.sleep(2)  # the worker's look at the new release, and what it fetched
@@ -1176,16 +1182,7 @@ class PageTest(unittest.TestCase):
         self.update_case(lambda server: server.offline_from.add("velundra.wasm"))
 
     def test_files_ten_days_old_without_cache_control_give_way_to_the_new_release(self):
-        a, a_files = make_release("A", age_days=10)
-        b, b_files = make_release("B")
-        releases = {"A": (a, a_files), "B": (b, b_files)}
-        server = start_release_server(a)
-        self.addCleanup(server.server_close)
-        self.addCleanup(server.shutdown)
-        self.visit(server)
-        self.assert_runs("A")
-        self.wait_for_worker(server, "A")
-        server.release = b
+        server, releases = self.release_a_kept_then_b_deployed(age_days=10)
         # The first load after the deploy finds the release and keeps it
         # whole; the next one runs it.
         self.visit(server)
