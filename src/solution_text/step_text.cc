@@ -1,7 +1,6 @@
 #include "solution_text/step_text.h"
 
 #include <cstddef>
-#include <cstring>
 
 namespace velundra {
 
@@ -15,13 +14,6 @@ char* put_wide_step_text(char* out, std::uint32_t a, std::uint32_t b, std::uint3
   *p++ = ' ';
   // Only operands far outside the puzzle's ranges make a longer text.
   return p - out < static_cast<std::ptrdiff_t>(kStepTextMax) ? p : out + kStepTextMax;
-}
-
-void struret(char (&s)[kStepTextSize], std::int32_t a, std::int32_t b, char tip) {
-  char whole[kStepTextRoom];
-  const std::size_t n = write_step_text(whole, a, b, tip);
-  std::memcpy(s, whole, n);
-  s[n] = '\0';
 }
 
 }  // namespace velundra

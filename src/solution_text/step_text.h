@@ -9,26 +9,22 @@
 
 namespace velundra {
 
-inline constexpr int kStepTextSize = 20;  // the longest step, 18 characters, and the terminator
-
-// The most characters of a step text: a longer one, far outside the puzzle's
-// ranges, is cut to this so that it fits its buffer with the terminator.
-inline constexpr std::size_t kStepTextMax = kStepTextSize - 1;
+// The most characters of a step text: the longest step in the puzzle's
+// ranges has 18; a longer one, far outside them, is cut to this.
+inline constexpr std::size_t kStepTextMax = 19;
 
 // Room to form any step in place: three numbers of 10 digits and 4
 // characters, and what the last number's chunk writes past the text.
 inline constexpr std::size_t kStepTextRoom = 36;
 
-// Writes the step "a tip b = result" and one blank into s, replacing what s
-// held. For a difference the larger operand comes first. tip is '+', '-' or '*'.
-void struret(char (&s)[kStepTextSize], std::int32_t a, std::int32_t b, char tip);
-
-// The step "a tip b=result " with a number of four digits or more, formed as
-// put_step_text forms it; out of line, since few steps have one.
+// The step text of put_step_text with a number of four digits or more;
+// out of line, since few steps have one.
 char* put_wide_step_text(char* out, std::uint32_t a, std::uint32_t b, std::uint32_t result,
                          char tip);
 
-// The same text formed in place at out, with no terminator, giving its end.
+// Forms the step "a tip b=result " in place at out, with no terminator, and
+// gives its end. For a difference the larger operand comes first; tip is
+// '+', '-' or '*'.
 // out has room for kStepTextRoom characters: what stands after the text
 // there is overwritten, and a text cut to kStepTextMax leaves what was cut
 // off after it. Inline, so that every step is formed straight where it goes.

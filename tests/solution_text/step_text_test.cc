@@ -1,10 +1,10 @@
-#include "solution_text/step_text.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#include "support/struret.h"
 
 namespace velundra {
 namespace {
