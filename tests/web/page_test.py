@@ -1143,6 +1143,17 @@ class PageTest(unittest.TestCase):
         server.release = b
         return server, releases
 
+    def assert_b_comes(self, server, releases):
+        """With release B deployed whole, the first load finds it and keeps
+        it whole; the next one runs it, every file B's."""
+        self.visit(server)
+        self.wait_until(lambda: self.kept_sets() == ["velundra-page-" + digest(b"B")[:16]],
+                        "the new release kept", timeout=20)
+        self.wait_for_worker(server)
+        self.visit(server)
+        self.assert_runs("B")
+        self.assert_served(releases["B"][1])
+
     def update_case(self, deploy, then_offline=True, age_days=0):
         """Release A visited and kept, then release B deployed as `deploy`
         sets the server up, one visit during it, then (offline or not) the
@@ -1167,15 +1178,8 @@ class PageTest(unittest.TestCase):
         self.expected_errors = ["velundra.wasm", "503", "sw.js", "ServiceWorker"]
         server, releases = self.update_case(lambda server: server.failing.add("velundra.wasm"),
                                             then_offline=False)
-        # The deploy done: one load finds the release, the next one runs it.
         server.failing.clear()
-        self.visit(server)
-        self.wait_until(lambda: self.kept_sets() == ["velundra-page-" + digest(b"B")[:16]],
-                        "the new release kept", timeout=20)
-        self.wait_for_worker(server)
-        self.visit(server)
-        self.assert_runs("B")
-        self.assert_served(releases["B"][1])
+        self.assert_b_comes(server, releases)
 
     def test_an_update_cut_off_by_going_offline_leaves_the_release_before(self):
         self.expected_errors = ["velundra.wasm", "sw.js", "Failed to fetch", "ServiceWorker"]
@@ -1183,15 +1187,8 @@ class PageTest(unittest.TestCase):
 
     def test_files_ten_days_old_without_cache_control_give_way_to_the_new_release(self):
         server, releases = self.release_a_kept_then_b_deployed(age_days=10)
-        # The first load after the deploy finds the release and keeps it
-        # whole; the next one runs it.
-        self.visit(server)
-        self.wait_until(lambda: self.kept_sets() == ["velundra-page-" + digest(b"B")[:16]],
-                        "the new release kept", timeout=20)
-        self.wait_for_worker(server)
-        self.visit(server)
-        self.assert_runs("B")
-        self.assert_served(b_files)
+        self.assert_b_comes(server, releases)
+
     # --- The run's text, what a screen reader hears, and the page at the
     # edges of what a person's device does.
 
