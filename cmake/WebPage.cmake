@@ -41,13 +41,11 @@ set(velundra_asyncify_remove
   "velundra::RunConsole::lines_fetched()*"
   "velundra::RunConsole::redraw_hook*"
   "velundra::(anonymous namespace)::write_on_row*"
-  "std::__2::__libcpp_allocate*"
   "operator new*"
   "__cxxabiv1::*"
   "fflush"
   "__fwritex"
   "__overflow"
-  "*dynCall_*"
 )
 list(JOIN velundra_asyncify_remove "\n" asyncify_remove)
 file(WRITE ${CMAKE_BINARY_DIR}/asyncify_remove.txt "${asyncify_remove}\n")

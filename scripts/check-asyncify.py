@@ -63,8 +63,9 @@ def unescape(name):
 
 
 class Program:
-    def __init__(self, text, symbols):
+    def __init__(self, text, symbols, export_names=None):
         types, self.bodies, signatures, imports, table = {}, {}, {}, [], []
+        exports = {}
         for node in parse(text)[1:]:
             if not isinstance(node, list):
                 continue
@@ -76,6 +77,8 @@ class Program:
             elif node[0] == "func":
                 self.bodies[node[1]] = node
                 signatures[node[1]] = signature(node[2:])
+            elif node[0] == "export" and isinstance(node[2], list) and node[2][0] == "func":
+                exports[node[1].strip('"')] = node[2][1]
             elif node[0] == "elem":
                 # The functions after the offset, whatever names the segment.
                 offset = next(k for k, c in enumerate(node) if isinstance(c, list))
@@ -92,6 +95,12 @@ class Program:
                 index = None
             self.names[f] = unescape(symbols.get(index, f[1:]))
         self.by_name = {n: f for f, n in self.names.items()}
+        # Functions the program exports under their own names, or under the
+        # short names a newer Emscripten gives them (export_names: the
+        # JavaScript's name for each short one).
+        for export, f in exports.items():
+            name = (export_names or {}).get(export, export)
+            self.by_name.setdefault(name, f)
         by_signature = collections.defaultdict(set)
         for f in table:
             by_signature[signatures[f]].add(f)
@@ -163,6 +172,17 @@ def read_symbols(path):
     return symbols
 
 
+def read_export_names(script):
+    """The names the program's JavaScript gives its short exports, from
+    lines such as _asyncify_stop_unwind=()=>(...=wasmExports["B"])()."""
+    names = {}
+    if os.path.exists(script):
+        with open(script, encoding="utf-8") as f:
+            for m in re.finditer(r'\b_(\w+)\s*=\s*(?:[^;]*?=\s*)?wasmExports\["(\w+)"\]', f.read()):
+                names.setdefault(m.group(2), m.group(1))
+    return names
+
+
 def read_list(path):
     with open(path, encoding="utf-8") as f:
         return [line.strip() for line in f if line.strip()]
@@ -207,7 +227,9 @@ def main():
     wasm, symbols, remove_list, waits = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
     text = subprocess.run([wasm_dis(), "--all-features", wasm], check=True,
                           capture_output=True, text=True).stdout
-    found = faults(Program(text, read_symbols(symbols)), waits, read_list(remove_list))
+    script = symbols[:-len(".symbols")] if symbols.endswith(".symbols") else ""
+    program = Program(text, read_symbols(symbols), read_export_names(script))
+    found = faults(program, waits, read_list(remove_list))
     for line in found:
         print("check-asyncify: " + line, file=sys.stderr)
     if found:

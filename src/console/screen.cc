@@ -54,20 +54,20 @@ void Screen::follow(int width) {
 }
 
 // The printable ASCII at the front of bytes, at once; how many bytes.
-std::size_t Screen::put_ascii_run(std::string_view bytes) {
+std::size_t Screen::put_ascii_run(ProgramScreen& model, std::string_view bytes) {
   std::size_t n = 1;
   while (n < bytes.size()) {
     const auto c = static_cast<unsigned char>(bytes[n]);
     if (c < 0x20 || c >= 0x7F) break;
     ++n;
   }
-  model_->put_ascii(bytes.substr(0, n));
+  model.put_ascii(bytes.substr(0, n));
   return n;
 }
 
 // The character at the front of bytes, which begins with a byte beyond
 // ASCII; how many bytes it took.
-std::size_t Screen::put_character(std::string_view bytes) {
+std::size_t Screen::put_character(ProgramScreen& model, std::string_view bytes) const {
   const auto b = static_cast<unsigned char>(bytes[0]);
   const std::size_t length = terminal_.utf8 ? utf8_length(b) : 1;
   std::size_t have = 1;
@@ -77,35 +77,35 @@ std::size_t Screen::put_character(std::string_view bytes) {
   if (terminal_.utf8 && (length == 0 || have < length)) {
     // No whole character: a replacement character in its place, so that
     // the terminal's reading of the bytes after it stays in step.
-    model_->put("\xef\xbf\xbd", 1);
+    model.put("\xef\xbf\xbd", 1);
     return have;
   }
   const std::string_view character = bytes.substr(0, have);
   const int width = character_width(character, terminal_.utf8);
   // A mark on the character before has no cell of its own.
-  if (width > 0) model_->put(character, width);
+  if (width > 0) model.put(character, width);
   return have;
 }
 
 // Text for the program's screen: characters, line breaks and CR; no other
 // control takes a place.
-void Screen::put_text(std::string_view bytes) {
+void Screen::put_text(ProgramScreen& model, std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b == '\n') {
-      model_->line_feed();
+      model.line_feed();
       present();  // each row reaches the terminal before it may scroll away
       ++i;
     } else if (b == '\r') {
-      model_->to_column(1);
+      model.to_column(1);
       ++i;
     } else if (b < 0x20 || b == 0x7F) {
       ++i;
     } else if (b < 0x80) {
-      i += put_ascii_run(bytes.substr(i));
+      i += put_ascii_run(model, bytes.substr(i));
     } else {
-      i += put_character(bytes.substr(i));
+      i += put_character(model, bytes.substr(i));
     }
   }
 }
@@ -129,7 +129,7 @@ void Screen::follow_plain(std::string_view bytes) {
 void Screen::write(std::string_view bytes) {
   if (bytes.empty()) return;
   if (model_) {
-    put_text(bytes);
+    put_text(*model_, bytes);
     present();
   } else {
     out_.append(bytes);
@@ -191,7 +191,7 @@ void Screen::show_answer(std::string_view taken, bool echoed, bool enter_shown) 
 }
 
 void Screen::repaint(int rows, int columns) {
-  if (frame_) frame_->redraw(*model_, rows, columns, terminal_.repaint_from_top);
+  if (frame_ && model_) frame_->redraw(*model_, rows, columns, terminal_.repaint_from_top);
 }
 
 }  // namespace velundra

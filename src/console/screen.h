@@ -106,12 +106,14 @@ class Screen final : public EchoScreen {
   const TerminalFrame* frame() const { return frame_ ? &*frame_ : nullptr; }
 
  private:
-  void put_text(std::string_view bytes);
-  std::size_t put_ascii_run(std::string_view bytes);
-  std::size_t put_character(std::string_view bytes);
+  void put_text(ProgramScreen& model, std::string_view bytes);
+  static std::size_t put_ascii_run(ProgramScreen& model, std::string_view bytes);
+  std::size_t put_character(ProgramScreen& model, std::string_view bytes) const;
   void follow(int width);  // the plain terminal's column after a character
   void follow_plain(std::string_view bytes);
-  void present() { frame_->present(*model_); }
+  void present() {
+    if (frame_ && model_) frame_->present(*model_);
+  }
 
   OutputBuffer& out_;
   const Kind kind_;
