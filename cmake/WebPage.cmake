@@ -47,6 +47,12 @@ set(velundra_asyncify_remove
   "__fwritex"
   "__overflow"
 )
+# Emscripten 3.1.6 (Debian 12) allocates through libc++'s __libcpp_allocate
+# and calls the table from JavaScript through dynCall_*; 3.1.69 (Debian 13)
+# has neither, and a name that matches nothing fails the check.
+if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.69)
+  list(APPEND velundra_asyncify_remove "std::__2::__libcpp_allocate*" "*dynCall_*")
+endif()
 list(JOIN velundra_asyncify_remove "\n" asyncify_remove)
 file(WRITE ${CMAKE_BINARY_DIR}/asyncify_remove.txt "${asyncify_remove}\n")
 list(JOIN velundra_waiting_imports "\",\"" asyncify_imports)
