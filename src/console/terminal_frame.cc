@@ -348,7 +348,6 @@ void TerminalFrame::redraw(ProgramScreen& screen, int rows, int columns, bool fr
   const long line = cursor_line(screen, column);
   top_ = from_top ? first_line_[ProgramScreen::slot(screen.first())]
                   : std::max(0L, line - height_ + 1);
-  drop_rows_above_view(screen);
   diff_rows(screen, screen.oldest(), screen.newest(), true);
   scroll_down_to(screen, line);
   drop_rows_above_view(screen);
