@@ -1037,11 +1037,11 @@ class PageTest(unittest.TestCase):
 
     def test_the_page_served_as_play_sh_serves_it(self):
         """Compressed where the browser accepts it, asked again at every load."""
-        spec = importlib.util.spec_from_file_location("serve_page", os.path.join(
+        found = importlib.util.spec_from_file_location("serve_page", os.path.join(
             os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
             "scripts", "serve_page.py"))
-        serve_page = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(serve_page)
+        serve_page = importlib.util.module_from_spec(found)
+        found.loader.exec_module(serve_page)
         handler = functools.partial(serve_page.PageHandler, directory=PAGE_DIR)
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
